@@ -1,0 +1,37 @@
+# make run    installs what is missing, builds and starts the application
+# make test   installs what is missing, builds and runs every test
+# make bench  builds in release mode and runs the benchmarks (JSON in build/bench.json)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps configure build run test test-asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	cmake --preset developer
+
+build: configure
+	cmake --build --preset developer -j $(JOBS)
+
+run: build
+	@bash scripts/run-app build/stereo-aufnahmewinkel
+
+test: build
+	ctest --preset developer -j $(JOBS)
+
+test-asan: deps
+	cmake --preset sanitizer
+	cmake --build --preset sanitizer -j $(JOBS)
+	ctest --preset sanitizer -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@mkdir -p build
+	@bash scripts/run-bench build-release build/bench.json
+
+clean:
+	rm -rf build build-asan build-release
