@@ -1,0 +1,33 @@
+// A drawing canvas: an optional backdrop picture, a paint handler, and press, drag and release
+// handlers. A press that the handler accepts sends the drag and release of that press here too.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class Canvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+
+    void setBackdrop(const QImage* picture) { backdrop_ = picture; }
+
+    std::function<void(QPainter&)> onPaint;
+    std::function<bool(int x, int y)> onMouseDown;
+    std::function<void(int x, int y)> onMouseDrag;
+    std::function<void(int x, int y)> onMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* backdrop_ = nullptr;
+    bool tracking_ = false;
+};

@@ -1,0 +1,162 @@
+// Building the main window: settings, controls with their initial values, then their handlers.
+#include "fenster1.h"
+
+#include "shell/menubar1.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+QFont textSize12()
+{
+    QFont font;
+    font.setPointSize(12);
+    return font;
+}
+
+QSlider* makeSlider(QWidget* parent, QRect geometry, int maximum, int value, int pageStep)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setGeometry(geometry);
+    slider->setRange(0, maximum);
+    slider->setSingleStep(1);
+    slider->setPageStep(pageStep);
+    slider->setTracking(true);
+    slider->setTickPosition(QSlider::NoTicks);
+    slider->setValue(value);
+    return slider;
+}
+
+QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
+{
+    auto* field = new QLineEdit(parent);
+    field->setGeometry(geometry);
+    field->setFont(textSize12());
+    field->setFrame(true);
+    field->setText(text);
+    return field;
+}
+
+} // namespace
+
+Fenster1::Fenster1()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    Canvas1_Open();
+    Event_Open();
+    show();
+}
+
+Fenster1::~Fenster1() = default;
+
+void Fenster1::Layout()
+{
+    setMenuBar(MenuBar1::shared());
+    setWindowTitle(QStringLiteral("Stereo Aufnahmewinkel"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    auto* content = new QWidget(this);
+    content->setFixedSize(566, 560);
+    setCentralWidget(content);
+    // Not resizable: the window is exactly the menu bar and the content.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Fenster1::CreateControls()
+{
+    QWidget* content = centralWidget();
+
+    canvas1_ = new Canvas(content);
+    canvas1_->setGeometry(10, 10, 546, 442);
+
+    staticText2_ = new QLabel(canvas1_);
+    staticText2_->setGeometry(255 - 10, 400 - 10, 60, 20);
+    staticText2_->setAlignment(Qt::AlignCenter);
+    staticText2_->setAttribute(Qt::WA_TransparentForMouseEvents); // presses reach the scene below
+    staticText2_->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    slider1_ = makeSlider(content, {20, 480, 125, 16}, 300, 65, 20);
+    slider2_ = makeSlider(content, {175, 480, 100, 16}, 180, 0, 10);
+    slider3_ = makeSlider(content, {300, 480, 102, 16}, 4, 2, 1);
+
+    canvas2_ = new Canvas(content);
+    canvas2_->setGeometry(370, 512, 32, 32);
+
+    editField1_ = makeField(content, {20, 518, 125, 22}, QStringLiteral("Abstand: 65 cm"));
+    editField2_ = makeField(content, {175, 518, 100, 22}, QStringLiteral("Winkel: 0 °"));
+
+    pushButton2_ = new QPushButton(QStringLiteral("Info"), content);
+    pushButton2_->setGeometry(457, 524, 89, 20);
+    pushButton2_->setFont(textSize12());
+    pushButton2_->setAutoDefault(false);
+    pushButton2_->setDefault(false);
+
+    staticText1_ = new QLabel(QStringLiteral("Char. 0.5"), content);
+    staticText1_->setGeometry(300, 512, 68, 32);
+    staticText1_->setFont(textSize12());
+    staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    staticText1_->setAutoFillBackground(true); // opaque
+    staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    QWidget::setTabOrder(slider1_, pushButton2_);
+    QWidget::setTabOrder(pushButton2_, slider2_);
+    QWidget::setTabOrder(slider2_, slider3_);
+    QWidget::setTabOrder(slider3_, editField1_);
+    QWidget::setTabOrder(editField1_, editField2_);
+
+    // Every control is fully set up before its handlers are connected: building raises none.
+    canvas1_->onPaint = [this](QPainter& g) { Canvas1_Paint(g); };
+    canvas1_->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
+    canvas1_->onMouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
+    canvas1_->onMouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
+    connect(slider1_, &QSlider::valueChanged, this, &Fenster1::Slider1_ValueChanged);
+    connect(slider2_, &QSlider::valueChanged, this, &Fenster1::Slider2_ValueChanged);
+    connect(slider3_, &QSlider::valueChanged, this, &Fenster1::Slider3_ValueChanged);
+    canvas2_->onPaint = [this](QPainter& g) { Canvas2_Paint(g); };
+    editField1_->installEventFilter(this);
+    connect(editField1_, &QLineEdit::textChanged, this, &Fenster1::EditField1_TextChange);
+    editField2_->installEventFilter(this);
+    connect(editField2_, &QLineEdit::textChanged, this, &Fenster1::EditField2_TextChange);
+    connect(pushButton2_, &QPushButton::clicked, this, &Fenster1::PushButton2_Action);
+}
+
+bool Fenster1::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool spacing = watched == editField1_;
+    if (!spacing && watched != editField2_) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->text();
+        if (key->key() == Qt::Key_Return) {
+            text = QString(QChar(13));
+        } else if (key->key() == Qt::Key_Enter) {
+            text = QString(QChar(3));
+        }
+        return spacing ? EditField1_KeyDown(text) : EditField2_KeyDown(text);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A menu opening or another window coming to the front leaves the focus where it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            spacing ? EditField1_LostFocus() : EditField2_LostFocus();
+        }
+    }
+    return false;
+}
+
+void Fenster1::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
+}

@@ -1,0 +1,129 @@
+// Spacing and angle by slider or typed value, and the polar pattern slider.
+//
+// A text change never updates the model by itself: a typed value is taken on Return or keypad Enter,
+// or when the field loses focus after its text changed. That keeps slider and field from driving
+// each other in a loop: the slider handlers write the field's text, which only sets the change flag.
+#include "controls/fenster1.h"
+
+#include "model/fieldtext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+constexpr std::string_view kSpacingPrefix = "Abstand: ";
+constexpr std::string_view kSpacingSuffix = " cm";
+constexpr std::string_view kAnglePrefix = "Winkel: ";
+constexpr std::string_view kAngleSuffix = " °";
+
+QString canonical(std::string_view prefix, int value, std::string_view suffix)
+{
+    return QString::fromStdString(model::canonicalFieldText(prefix, value, suffix));
+}
+
+bool takesValue(const QString& key)
+{
+    return key == QChar(13) || key == QChar(3); // Return, keypad Enter
+}
+
+} // namespace
+
+void Fenster1::readSpacingField()
+{
+    micab = model::readFieldValue(editField1_->text().toStdString(), kSpacingPrefix, slider1_->maximum());
+}
+
+void Fenster1::readAngleField()
+{
+    micalpha = model::readFieldValue(editField2_->text().toStdString(), kAnglePrefix, slider2_->maximum());
+}
+
+void Fenster1::Updateab()
+{
+    Position();
+    slider1_->setValue(micab);
+    editField1_->setText(canonical(kSpacingPrefix, micab, kSpacingSuffix));
+}
+
+void Fenster1::UpdateWinkel()
+{
+    slider2_->setValue(micalpha);
+    editField2_->setText(canonical(kAnglePrefix, micalpha, kAngleSuffix));
+}
+
+void Fenster1::Slider1_ValueChanged()
+{
+    micab = slider1_->value();
+    Position();
+    Updatepic(!inDrag);
+    editField1_->setText(canonical(kSpacingPrefix, micab, kSpacingSuffix));
+}
+
+void Fenster1::Slider2_ValueChanged()
+{
+    micalpha = slider2_->value();
+    UpdateWinkel();
+    Updatepic(!inDrag);
+}
+
+void Fenster1::Slider3_ValueChanged()
+{
+    micA = mchar[static_cast<size_t>(slider3_->value())];
+    Updatepic(!inDrag);
+    canvas2_->update();
+    staticText1_->setText(QStringLiteral("Char. ") + QString::fromStdString(model::shortestDecimal(micA)));
+}
+
+bool Fenster1::EditField1_KeyDown(const QString& key)
+{
+    if (takesValue(key)) {
+        readSpacingField();
+        Updateab();
+        Updatepic(true);
+    }
+    return false;
+}
+
+bool Fenster1::EditField2_KeyDown(const QString& key)
+{
+    if (takesValue(key)) {
+        readAngleField();
+        UpdateWinkel();
+        Updatepic(true);
+    }
+    return false;
+}
+
+void Fenster1::EditField1_LostFocus()
+{
+    if (!abchange) {
+        return;
+    }
+    readSpacingField();
+    Updateab();
+    Updatepic(true);
+    abchange = false;
+}
+
+void Fenster1::EditField2_LostFocus()
+{
+    if (!alphachange) {
+        return;
+    }
+    readAngleField();
+    UpdateWinkel();
+    Updatepic(true);
+    alphachange = false;
+}
+
+void Fenster1::EditField1_TextChange()
+{
+    abchange = true;
+}
+
+void Fenster1::EditField2_TextChange()
+{
+    alphachange = true;
+}

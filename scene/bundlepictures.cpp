@@ -1,0 +1,128 @@
+#include "bundlepictures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <array>
+#include <optional>
+
+#ifndef SAW_APP_ID
+#define SAW_APP_ID "de.tondora.StereoAufnahmewinkel"
+#endif
+
+namespace pictures {
+
+namespace {
+
+enum Slot { Acht, BreiteNiere, Niere, Kugel, Hyperniere, OrchesterSlot, Logo, SlotCount };
+
+struct Cache {
+    QString folderOverride;
+    std::array<std::optional<QImage>, SlotCount> pictures;
+    int reads = 0;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+const char* fileName(Slot slot)
+{
+    static constexpr std::array<const char*, SlotCount> names = {
+        "Symbole Acht", "Symbole BreiteNiere", "Symbole Niere", "Symbole Kugel",
+        "Symbole Hyperniere", "Orchester", "Velmor-logo"};
+    return names[slot];
+}
+
+// White shows the window through: the logo sits on a white ground.
+QImage whiteTransparent(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0x00ffffffu) == 0x00ffffffu) {
+                line[x] = 0;
+            }
+        }
+    }
+    return image;
+}
+
+const QImage* load(Slot slot)
+{
+    auto& held = cache().pictures[slot];
+    if (held) {
+        return &*held;
+    }
+    const QString folder = resourcesFolder();
+    if (folder.isEmpty()) {
+        return nullptr;
+    }
+    const QString path = QDir(folder).filePath(QString::fromUtf8(fileName(slot)));
+    if (!QFileInfo(path).isFile()) {
+        return nullptr;
+    }
+    ++cache().reads;
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        return nullptr;
+    }
+    if (slot == Logo) {
+        picture = whiteTransparent(picture);
+    } else if (picture.format() != QImage::Format_RGB16 && !picture.hasAlphaChannel()) {
+        // The scene is a 16-bit picture; pictures of its own depth are drawn into it fastest.
+        picture = picture.convertToFormat(QImage::Format_RGB16);
+    }
+    held = std::move(picture);
+    return &*held;
+}
+
+} // namespace
+
+QString resourcesFolder()
+{
+    if (!cache().folderOverride.isEmpty()) {
+        return QFileInfo(cache().folderOverride).isDir() ? cache().folderOverride : QString();
+    }
+    const QDir appDir(QCoreApplication::applicationDirPath());
+    for (const QString& candidate :
+         {appDir.filePath("resources"), appDir.filePath("../share/" SAW_APP_ID "/resources")}) {
+        if (QFileInfo(candidate).isDir()) {
+            return QDir::cleanPath(candidate);
+        }
+    }
+    return {};
+}
+
+void setResourcesFolder(const QString& folder)
+{
+    cache().folderOverride = folder;
+}
+
+void clearCache()
+{
+    for (auto& slot : cache().pictures) {
+        slot.reset();
+    }
+}
+
+int fileReads()
+{
+    return cache().reads;
+}
+
+const QImage* SymboleAcht() { return load(Acht); }
+const QImage* SymboleBreiteNiere() { return load(BreiteNiere); }
+const QImage* SymboleNiere() { return load(Niere); }
+const QImage* SymboleKugel() { return load(Kugel); }
+const QImage* SymboleHyperniere() { return load(Hyperniere); }
+const QImage* Orchester() { return load(OrchesterSlot); }
+const QImage* Velmorlogo() { return load(Logo); }
+
+} // namespace pictures

@@ -1,0 +1,30 @@
+// The seven pictures of the application, loose files in its resources folder. Each accessor loads
+// its file on first use and keeps it; a missing folder or an unreadable file gives nullptr, and the
+// next call tries again. Every caller gets the same picture object.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace pictures {
+
+// The folder the pictures are read from: the one set with setResourcesFolder, otherwise "resources"
+// beside the executable, otherwise the installed share folder relative to the executable. Empty
+// when none exists.
+QString resourcesFolder();
+// Points the accessors at another folder (tests use fixture folders); empty restores the default.
+void setResourcesFolder(const QString& folder);
+// Forgets every loaded picture (tests only: pictures otherwise stay until the program ends).
+void clearCache();
+// How many picture files have been read so far.
+int fileReads();
+
+const QImage* SymboleAcht();
+const QImage* SymboleBreiteNiere();
+const QImage* SymboleNiere();
+const QImage* SymboleKugel();
+const QImage* SymboleHyperniere();
+const QImage* Orchester();
+const QImage* Velmorlogo();
+
+} // namespace pictures

@@ -1,0 +1,171 @@
+// The scene: the orchestra, the microphone pair and the recording angles, composed in pic.
+#include "controls/fenster1.h"
+
+#include "model/recordingangle.h"
+#include "scene/bundlepictures.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+
+#include <cmath>
+
+namespace {
+
+const QColor kLeftMicColour(218, 218, 48);
+const QColor kRightMicColour(255, 48, 48);
+const QColor kCoincidentColour(52, 52, 52);
+const QColor kFullAngleColour(52, 52, 52);
+const QColor kAngle75Colour(255, 52, 52);
+// Shown where the orchestra picture is missing, so nothing of an earlier redraw stays behind.
+const QColor kPlainStage(226, 220, 204);
+
+// Diaphragm line of a microphone: offsets from its column, absolute rows.
+struct DiaphragmOffsets {
+    int dx1, y1, dx2, y2;
+};
+
+DiaphragmOffsets diaphragmOffsets(int micalpha, int ypos)
+{
+    // The lines tilt outwards step by step as the pair opens.
+    if (micalpha <= 10) {
+        return {-9, ypos, 7, ypos};
+    }
+    if (micalpha <= 85) {
+        return {-11, ypos + 6, 2, ypos - 3};
+    }
+    if (micalpha <= 95) {
+        return {-11, ypos + 9, -1, ypos - 3};
+    }
+    if (micalpha <= 170) {
+        return {-10, ypos + 12, -5, ypos - 2};
+    }
+    return {-8, ypos + 14, -8, ypos};
+}
+
+} // namespace
+
+float Fenster1::Berechnedt(float angle) const
+{
+    return model::timeDifferenceMs(micab, angle);
+}
+
+float Fenster1::BerechnedL(float angle) const
+{
+    return model::levelDifference(micalpha, micA, angle);
+}
+
+float Fenster1::RichtungBerechnen(float dt, float dL) const
+{
+    return model::phantomShiftPercent(dt, dL);
+}
+
+void Fenster1::Berechne()
+{
+    ++searchRuns;
+    const model::SearchResult result = model::searchRecordingAngles(micab, micalpha, micA);
+    for (int i = 0; i < result.count; ++i) {
+        WinkelZeichnen(result.calls[static_cast<size_t>(i)].halfAngle, result.calls[static_cast<size_t>(i)].kind);
+    }
+    canvas1_->update();
+}
+
+void Fenster1::Canvas1_Open()
+{
+    pic = QImage(canvas1_->width(), canvas1_->height(), QImage::Format_RGB16);
+    pic.fill(kPlainStage);
+    picGraphics = Graphics(&pic);
+    Updatepic(true);
+}
+
+void Fenster1::Canvas1_Paint(QPainter& g)
+{
+    g.drawImage(0, 0, pic);
+}
+
+void Fenster1::Position()
+{
+    const double half = canvas1_->width() / 2.0;
+    micposli = model::whole(half - micab / 3.0);
+    micposre = model::whole(half + micab / 3.0);
+}
+
+void Fenster1::Updatepic(bool recalc)
+{
+    const DiaphragmOffsets d = diaphragmOffsets(micalpha, ypos);
+    Graphics& g = picGraphics;
+
+    if (const QImage* orchestra = pictures::Orchester()) {
+        g.drawPicture(*orchestra, 0, 0);
+    } else {
+        g.fill(kPlainStage);
+    }
+    g.penWidth = 2;
+    g.penHeight = 2;
+
+    if (micab > 0) {
+        g.foreColor = kLeftMicColour;
+        g.drawOval(micposli - 8, ypos, 16, 16);
+        g.drawLine(micposli + d.dx1, d.y1, micposli + d.dx2, d.y2);
+    }
+    if (micab != 0) {
+        g.foreColor = kRightMicColour;
+    } else {
+        // Coincident pair: one symbol; the left diaphragm line only where it does not lie on the right one.
+        g.foreColor = kCoincidentColour;
+        if (micalpha > 10) {
+            g.drawLine(micposli + d.dx1, d.y1, micposli + d.dx2, d.y2);
+        }
+    }
+    g.drawOval(micposre - 8, ypos, 16, 16);
+    g.drawLine(micposre - d.dx1 - 2, d.y1, micposre - d.dx2 - 2, d.y2);
+
+    if (preset) {
+        staticText2_->setText(QString());
+    }
+    if (recalc) {
+        Berechne();
+        canvas1_->update();
+    } else {
+        canvas1_->update(0, ypos, canvas1_->width(), 16);
+    }
+}
+
+void Fenster1::WinkelZeichnen(float halfangle, int kind)
+{
+    Graphics& g = picGraphics;
+    const bool full = kind == 0;
+    g.foreColor = full ? kFullAngleColour : kAngle75Colour;
+    const QString prefix = full ? QStringLiteral("SRA 100% ") : QStringLiteral("SRA   75% ");
+
+    const double w = pic.width();
+    const double h = pic.height();
+    const int apexX = model::whole(w / 2.0);
+    const int apexY = ypos - 2;
+    const double theta = 1.5708 - static_cast<double>(halfangle); // angle of an edge above the horizontal
+    const double dx = h * std::cos(theta);
+    const int endY = model::whole(apexY - h * std::sin(theta));
+    g.drawLine(apexX, apexY, model::whole(w / 2.0 - dx), endY);
+    g.drawLine(apexX, apexY, model::whole(w / 2.0 + dx), endY);
+
+    const int n = model::labelValue(halfangle);
+    const QString label = prefix + QString::fromUtf8(model::relationSign(n).data(), static_cast<qsizetype>(model::relationSign(n).size())) + QString::number(n) +
+                          QStringLiteral(" °");
+    g.drawString(label, 20, ypos + 35 + 20 * kind);
+}
+
+void Fenster1::Canvas2_Paint(QPainter& g)
+{
+    const QImage* symbol = nullptr;
+    switch (slider3_->value()) {
+    case 0: symbol = pictures::SymboleKugel(); break;
+    case 1: symbol = pictures::SymboleBreiteNiere(); break;
+    case 2: symbol = pictures::SymboleNiere(); break;
+    case 3: symbol = pictures::SymboleHyperniere(); break;
+    case 4: symbol = pictures::SymboleAcht(); break;
+    default: break;
+    }
+    if (symbol != nullptr) {
+        g.drawImage(QRect(QPoint(0, 0), symbol->deviceIndependentSize().toSize()), *symbol);
+    }
+}

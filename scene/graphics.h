@@ -1,0 +1,29 @@
+// The drawing context of an offscreen picture. It keeps its pen size and foreground colour from
+// one use to the next, so the overlay draws with the pen the scene set and changes only the colour.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class Graphics
+{
+public:
+    Graphics() = default;
+    explicit Graphics(QImage* picture) : picture_(picture) {}
+
+    int penWidth = 1;
+    int penHeight = 1;
+    QColor foreColor = Qt::black;
+
+    void fill(const QColor& colour);
+    void drawPicture(const QImage& picture, int x, int y);
+    void drawLine(int x1, int y1, int x2, int y2);
+    // Outline of the oval inscribed in the rectangle; the pen stays inside it.
+    void drawOval(int x, int y, int width, int height);
+    // Left end at x, baseline at y, in the picture's default font.
+    void drawString(const QString& text, int x, int y);
+
+private:
+    QImage* picture_ = nullptr;
+};

@@ -1,0 +1,51 @@
+// The main window's menu commands and the Info button.
+#include "controls/fenster1.h"
+
+#include "shell/infofenster.h"
+#include "shell/windowregistry.h"
+
+#include <QCoreApplication>
+
+void Fenster1::AddMenuHandlers()
+{
+    bindMenuHandler(QStringLiteral("AblageSchließen"), [this] { return _AblageSchließen_Action(); });
+    bindMenuHandler(QStringLiteral("AblageBeenden"), [this] { return _AblageBeenden_Action(); });
+    bindMenuHandler(QStringLiteral("AblageUeber"), [this] { return _AblageUeber_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenAB35"), [this] { return _BearbeitenAB35_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenAB65"), [this] { return _BearbeitenAB65_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenXY110"), [this] { return _BearbeitenXY110_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenBlumlein"), [this] { return _BearbeitenBlumlein_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenORTF"), [this] { return _BearbeitenORTF_Action(); });
+    bindMenuHandler(QStringLiteral("BearbeitenNOS"), [this] { return _BearbeitenNOS_Action(); });
+}
+
+bool Fenster1::_AblageSchließen_Action()
+{
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool Fenster1::_AblageBeenden_Action()
+{
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool Fenster1::_AblageUeber_Action()
+{
+    showInfoWindow();
+    return true;
+}
+
+void Fenster1::PushButton2_Action()
+{
+    showInfoWindow();
+}
+
+void Fenster1::showInfoWindow()
+{
+    InfoFenster* info = windows::instance<InfoFenster>();
+    info->show();
+    info->raise();
+    info->activateWindow();
+}

@@ -1,0 +1,135 @@
+#include "infofenster.h"
+
+#include "controls/canvas.h"
+#include "scene/bundlepictures.h"
+#include "shell/menubar1.h"
+#include "shell/windowregistry.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+QFont textSize12()
+{
+    QFont font;
+    font.setPointSize(12);
+    return font;
+}
+} // namespace
+
+InfoFenster::InfoFenster()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+QString InfoFenster::infoText()
+{
+    return QStringLiteral(
+        "Info zu Tondora\n\n"
+        "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
+        "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können alternativ "
+        "auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der Laut-sprecherbasis "
+        "lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in Rot "
+        "gezeigt.\n\n"
+        "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° "
+        "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in "
+        "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann "
+        "hier das live-update auch ausgeschaltet werden.");
+}
+
+void InfoFenster::Layout()
+{
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(405, 370);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose); // a close through the close box ends the window
+}
+
+void InfoFenster::CreateControls()
+{
+    canvas1_ = new Canvas(this);
+    canvas1_->setGeometry(77, 267, 210, 99);
+    canvas1_->setBackdrop(pictures::Velmorlogo());
+
+    staticText2_ = new QLabel(this);
+    staticText2_->setGeometry(20, 323, 191, 41);
+    staticText2_->setFont(textSize12());
+    staticText2_->setWordWrap(true);
+    staticText2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    staticText2_->setAutoFillBackground(true);
+    staticText2_->setTextInteractionFlags(Qt::NoTextInteraction);
+    staticText2_->setText(QStringLiteral("© 2026 Velmor Audio\nhttps://velmor.example"));
+
+    editField1_ = new QPlainTextEdit(this);
+    editField1_->setGeometry(2, 2, 401, 260);
+    editField1_->setFont(textSize12());
+    editField1_->setReadOnly(true);
+    editField1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    editField1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = editField1_->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    editField1_->setPalette(palette);
+    editField1_->setPlainText(infoText());
+
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setGeometry(309, 323, 80, 20);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &InfoFenster::OKButton_Action);
+
+    checkBox1_ = new QCheckBox(QStringLiteral("live drag"), this);
+    checkBox1_->setGeometry(309, 274, 89, 25);
+    checkBox1_->setChecked(true);
+
+    QWidget::setTabOrder(editField1_, canvas1_);
+    QWidget::setTabOrder(okButton_, checkBox1_);
+}
+
+void InfoFenster::AddMenuHandlers()
+{
+    bindMenuHandler(QStringLiteral("AblageSchließen"), [this] { return _AblageSchließen_Action(); });
+
+    // The main window's commands stay reachable while this window is in front; "Schließen" is its own.
+    MenuBar1* bar = MenuBar1::shared();
+    for (QAction* action : bar->findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty() && action->objectName() != QStringLiteral("AblageSchließen")) {
+            addAction(action);
+        }
+    }
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("AblageSchließen"));
+    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    connect(close, &QAction::triggered, this, [] { routeMenuCommand(QStringLiteral("AblageSchließen")); });
+    addAction(close);
+}
+
+void InfoFenster::OKButton_Action()
+{
+    windows::instance<InfoFenster>()->hide();
+}
+
+bool InfoFenster::_AblageSchließen_Action()
+{
+    hide();
+    return false;
+}
+
+void InfoFenster::Event_Close()
+{
+    hide();
+}
+
+void InfoFenster::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    windows::forget(this);
+    event->accept();
+}

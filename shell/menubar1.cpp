@@ -1,0 +1,121 @@
+#include "menubar1.h"
+
+#include "menuhandlers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+struct Item {
+    const char* name;
+    const char* caption; // "-" for a separator
+    const char* shortcut;
+    QAction::MenuRole role;
+};
+
+// Cut, copy, paste and select-all act on the focused text through the widgets' own editing.
+void editFocusedText(const QString& name)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (name == "EditCut") line->cut();
+        else if (name == "EditCopy") line->copy();
+        else if (name == "EditPaste") line->paste();
+        else if (name == "EditSelectAll") line->selectAll();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        if (name == "EditCut") plain->cut();
+        else if (name == "EditCopy") plain->copy();
+        else if (name == "EditPaste") plain->paste();
+        else if (name == "EditSelectAll") plain->selectAll();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
+        if (name == "EditCut") rich->cut();
+        else if (name == "EditCopy") rich->copy();
+        else if (name == "EditPaste") rich->paste();
+        else if (name == "EditSelectAll") rich->selectAll();
+    }
+}
+
+void buildMenu(QMenuBar* bar, const char* titleName, const QString& title, std::initializer_list<Item> items)
+{
+    QMenu* menu = bar->addMenu(title);
+    menu->menuAction()->setObjectName(QString::fromUtf8(titleName));
+    for (const Item& row : items) {
+        QAction* action = nullptr;
+        if (QString::fromUtf8(row.caption) == "-") {
+            action = menu->addSeparator();
+        } else {
+            action = menu->addAction(QString::fromUtf8(row.caption));
+            action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
+            const QString name = QString::fromUtf8(row.name);
+            if (name.startsWith("Edit")) {
+                QObject::connect(action, &QAction::triggered, action, [name] { editFocusedText(name); });
+            } else {
+                QObject::connect(action, &QAction::triggered, action, [name] { routeMenuCommand(name); });
+            }
+        }
+        action->setObjectName(QString::fromUtf8(row.name));
+        action->setMenuRole(row.role);
+        action->setEnabled(true);
+    }
+}
+
+QPointer<MenuBar1>& sharedBar()
+{
+    static QPointer<MenuBar1> bar;
+    return bar;
+}
+
+} // namespace
+
+MenuBar1* MenuBar1::shared()
+{
+    if (sharedBar().isNull()) {
+        sharedBar() = new MenuBar1;
+    }
+    return sharedBar().data();
+}
+
+MenuBar1::MenuBar1()
+{
+    Untitled2();
+    Untitled3();
+}
+
+QAction* MenuBar1::item(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void MenuBar1::Untitled2()
+{
+    buildMenu(this, "AblageMenu", QStringLiteral("Ablage"),
+              {
+                  {"AblageSchließen", "Schließen", "Ctrl+W", QAction::NoRole},
+                  {"UntitledSeparator", "-", "", QAction::NoRole},
+                  {"AblageBeenden", "Beenden", "Ctrl+Q", QAction::QuitRole},
+                  {"UntitledSeparator0", "-", "", QAction::NoRole},
+                  {"AblageUeber", "Über Tondora", "Ctrl+I", QAction::AboutRole},
+              });
+}
+
+void MenuBar1::Untitled3()
+{
+    buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"),
+              {
+                  {"EditCut", "&Ausschneiden", "Ctrl+X", QAction::NoRole},
+                  {"EditCopy", "&Kopieren", "Ctrl+C", QAction::NoRole},
+                  {"EditPaste", "&Einfügen", "Ctrl+V", QAction::NoRole},
+                  {"EditSelectAll", "&Alles auswählen", "Ctrl+A", QAction::NoRole},
+                  {"UntitledSeparator1", "-", "", QAction::NoRole},
+                  {"BearbeitenAB35", "ab 35 cm", "Ctrl+1", QAction::NoRole},
+                  {"BearbeitenAB65", "ab 65 cm", "Ctrl+2", QAction::NoRole},
+                  {"BearbeitenXY110", "XY 110°", "Ctrl+3", QAction::NoRole},
+                  {"BearbeitenBlumlein", "Blumlein", "Ctrl+4", QAction::NoRole},
+                  {"BearbeitenORTF", "ORTF", "Ctrl+5", QAction::NoRole},
+                  {"BearbeitenNOS", "NOS", "Ctrl+6", QAction::NoRole},
+              });
+}

@@ -1,0 +1,22 @@
+# Widget tests on a real Fenster1 under the offscreen platform, reading the pictures of the source tree.
+function(saw_add_gui_test name)
+    saw_add_qtest(${name} LIBS saw_gui)
+    target_compile_definitions(${name} PRIVATE SAW_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
+endfunction()
+
+saw_add_gui_test(tst_scene)
+saw_add_gui_test(tst_pictures)
+
+# End-to-end: the real executable in an X window under Xvfb, driven from outside.
+find_package(X11 REQUIRED)
+add_executable(wmclose e2e/wmclose.cpp)
+target_link_libraries(wmclose PRIVATE X11::X11)
+
+function(saw_add_e2e_test name)
+    add_test(NAME e2e_${name}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}.sh $<TARGET_FILE:stereo-aufnahmewinkel>)
+    set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+                         ENVIRONMENT "WMCLOSE=$<TARGET_FILE:wmclose>")
+endfunction()
+
+saw_add_e2e_test(opening)

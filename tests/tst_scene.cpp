@@ -1,0 +1,248 @@
+// The main window as it opens, and the scene it draws.
+#include "scenecheck.h"
+
+#include "controls/fenster1.h"
+#include "scene/bundlepictures.h"
+#include "shell/windowregistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+using scene::hasColourNear;
+
+class TestScene : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fenster1> window;
+
+    // Sets the configuration directly and redraws, as a handler does.
+    void configure(int spacing, int angle, int pattern, bool recalc = true)
+    {
+        window->micab = spacing;
+        window->micalpha = angle;
+        window->micA = window->mchar[static_cast<size_t>(pattern)];
+        window->Position();
+        window->Updatepic(recalc);
+    }
+
+private slots:
+    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
+
+    void init()
+    {
+        window = std::make_unique<Fenster1>();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        windows::releaseAll();
+    }
+
+    void opensAtTheDefaults()
+    {
+        QCOMPARE(window->micab, 65);
+        QCOMPARE(window->micalpha, 0);
+        QCOMPARE(window->micA, 0.5f);
+        QCOMPARE(window->ypos, 362);
+        QCOMPARE(window->mchar, (std::array<float, 5>{1.0f, 0.667f, 0.5f, 0.334f, 0.0f}));
+        QCOMPARE(window->micposli, 251);
+        QCOMPARE(window->micposre, 295);
+        // The canvas's opening and the window's opening each search once; no control handler ran.
+        QCOMPARE(window->searchRuns, 2);
+        QVERIFY(!window->abchange);
+        QVERIFY(!window->alphachange);
+        QVERIFY(!window->preset);
+        QVERIFY(!window->inDrag);
+        QCOMPARE(window->pic.size(), QSize(546, 442));
+        QCOMPARE(window->pic.depth(), 16);
+    }
+
+    void windowAndControls()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Stereo Aufnahmewinkel"));
+        QCOMPARE(window->centralWidget()->size(), QSize(566, 560));
+        QCOMPARE(window->minimumSize(), window->maximumSize()); // not resizable
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+        struct Row {
+            QWidget* control;
+            QRect geometry;
+        };
+        const Row rows[] = {
+            {window->Canvas1(), {10, 10, 546, 442}},      {window->StaticText2(), {245, 390, 60, 20}},
+            {window->Slider1(), {20, 480, 125, 16}},      {window->Slider2(), {175, 480, 100, 16}},
+            {window->Slider3(), {300, 480, 102, 16}},     {window->Canvas2(), {370, 512, 32, 32}},
+            {window->EditField1(), {20, 518, 125, 22}},   {window->EditField2(), {175, 518, 100, 22}},
+            {window->PushButton2(), {457, 524, 89, 20}},  {window->StaticText1(), {300, 512, 68, 32}},
+        };
+        for (const Row& row : rows) {
+            QCOMPARE(row.control->geometry(), row.geometry);
+            QVERIFY(row.control->isVisible());
+            QVERIFY(row.control->isEnabled());
+        }
+        QCOMPARE(window->StaticText2()->parentWidget(), window->Canvas1());
+        QVERIFY(!window->StaticText2()->autoFillBackground()); // the scene shows through
+        QCOMPARE(window->StaticText2()->text(), QString());
+        QCOMPARE(window->Slider1()->value(), 65);
+        QCOMPARE(window->Slider1()->maximum(), 300);
+        QCOMPARE(window->Slider1()->pageStep(), 20);
+        QCOMPARE(window->Slider2()->value(), 0);
+        QCOMPARE(window->Slider2()->maximum(), 180);
+        QCOMPARE(window->Slider2()->pageStep(), 10);
+        QCOMPARE(window->Slider3()->value(), 2);
+        QCOMPARE(window->Slider3()->maximum(), 4);
+        QCOMPARE(window->EditField1()->text(), QStringLiteral("Abstand: 65 cm"));
+        QCOMPARE(window->EditField2()->text(), QStringLiteral("Winkel: 0 °"));
+        QCOMPARE(window->PushButton2()->text(), QStringLiteral("Info"));
+        QCOMPARE(window->StaticText1()->text(), QStringLiteral("Char. 0.5"));
+        QCOMPARE(window->Canvas1()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(window->Canvas2()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void defaultSceneShowsBothAngles()
+    {
+        const QImage& pic = window->pic;
+        // Left microphone yellow, right one red, at their columns.
+        QVERIFY(hasColourNear(pic, {251 - 8, 362 + 8}, scene::kYellowMic));
+        QVERIFY(hasColourNear(pic, {251 + 8, 362 + 8}, scene::kYellowMic));
+        QVERIFY(hasColourNear(pic, {295 - 8, 362 + 8}, scene::kRedMic));
+        QVERIFY(hasColourNear(pic, {295 + 8, 362 + 8}, scene::kRedMic));
+        QString why;
+        QVERIFY2(scene::showsAngles(pic, 362, model::searchRecordingAngles(65, 0, 0.5f), &why), qPrintable(why));
+        // 52 degrees in red, 106 in grey, on both sides.
+        QCOMPARE(scene::edgeHits(pic, model::halfAngleOfStep(26), 362, scene::kRed), 6);
+        QCOMPARE(scene::edgeHits(pic, model::halfAngleOfStep(53), 362, scene::kGrey), 6);
+    }
+
+    void configurations_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("ORTF") << 17 << 110 << 2;
+        QTest::newRow("ab 35 cm, fallback") << 35 << 0 << 0;
+        QTest::newRow("Blumlein, coincident") << 0 << 90 << 4;
+        QTest::newRow("nothing reached") << 0 << 0 << 2;
+        QTest::newRow("300 cm") << 300 << 0 << 0;
+        QTest::newRow("75 only at the last step") << 0 << 63 << 2;
+    }
+    void configurations()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, angle);
+        QFETCH(int, pattern);
+        configure(spacing, angle, pattern);
+        QString why;
+        QVERIFY2(scene::showsAngles(window->pic, 362,
+                                    model::searchRecordingAngles(spacing, angle, window->mchar[size_t(pattern)]), &why),
+                 qPrintable(why));
+    }
+
+    void fallbackRunsHorizontally()
+    {
+        configure(35, 0, 0);
+        for (int x : {40, 120, 200, 350, 430, 510}) {
+            QVERIFY2(hasColourNear(window->pic, {x, 360}, scene::kGrey), qPrintable(QString("x %1").arg(x)));
+        }
+    }
+
+    void coincidentPair_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("leftLine");
+        QTest::newRow("10 degrees: one line") << 10 << false;
+        QTest::newRow("11 degrees: both lines") << 11 << true;
+        QTest::newRow("180 degrees: both upright") << 180 << true;
+    }
+    void coincidentPair()
+    {
+        QFETCH(int, angle);
+        QFETCH(bool, leftLine);
+        configure(0, angle, 2);
+        const QImage& pic = window->pic;
+        QCOMPARE(window->micposli, 273);
+        QCOMPARE(window->micposre, 273);
+        // One grey circle, no yellow or red microphone anywhere in the strip.
+        QVERIFY(hasColourNear(pic, {273 - 8, 370}, scene::kGrey));
+        QVERIFY(hasColourNear(pic, {273 + 8, 370}, scene::kGrey));
+        for (int y = 350; y < 392; ++y) {
+            for (int x = 240; x < 306; ++x) {
+                QVERIFY(pic.pixelColor(x, y) != scene::kYellowMic && pic.pixelColor(x, y) != scene::kRedMic);
+            }
+        }
+        // The left diaphragm line's far end: at 11..85 degrees it ends at (273 + 2, ypos - 3).
+        if (angle == 11) {
+            QCOMPARE(hasColourNear(pic, {273 - 11, 362 + 6}, scene::kGrey, 1), leftLine);
+        }
+        if (angle == 180) {
+            // Both lines stand upright at the outer sides of the circle.
+            QVERIFY(hasColourNear(pic, {273 - 8, 362 + 14}, scene::kGrey));
+            QVERIFY(hasColourNear(pic, {273 + 8 - 2, 362 + 14}, scene::kGrey));
+        }
+        if (angle == 10) {
+            // Only the right line, flat along the top: nothing at the left line's own far end beyond it.
+            QVERIFY(!hasColourNear(pic, {273 - 9 - 3, 362}, scene::kGrey, 0));
+        }
+    }
+
+    void quickRedrawLeavesNoOverlay()
+    {
+        window->Updatepic(false);
+        const float full = model::halfAngleOfStep(53);
+        QCOMPARE(scene::edgeHits(window->pic, full, 362, scene::kGrey), 0);
+        QCOMPARE(window->pic.copy(scene::labelStrip(0, 362)), scene::expectedLabelStrip(QString(), 0, 362));
+        const int runs = window->searchRuns;
+        window->Updatepic(true);
+        QCOMPARE(window->searchRuns, runs + 1);
+        QCOMPARE(scene::edgeHits(window->pic, full, 362, scene::kGrey), 6);
+    }
+
+    void positionsOfThePair_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("0") << 0 << 273 << 273;
+        QTest::newRow("30") << 30 << 263 << 283;
+        QTest::newRow("300") << 300 << 173 << 373;
+        QTest::newRow("64, symmetric") << 64 << 252 << 294;
+    }
+    void positionsOfThePair()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        configure(spacing, 0, 2);
+        QCOMPARE(window->micposli, left);
+        QCOMPARE(window->micposre, right);
+        QVERIFY(hasColourNear(window->pic, {right + 8, 370}, spacing ? scene::kRedMic : scene::kGrey));
+    }
+
+    void symbolCanvasShowsThePattern()
+    {
+        const QImage* symbols[] = {pictures::SymboleKugel(), pictures::SymboleBreiteNiere(), pictures::SymboleNiere(),
+                                   pictures::SymboleHyperniere(), pictures::SymboleAcht()};
+        for (int value = 0; value <= 4; ++value) {
+            window->Slider3()->setValue(value);
+            const QImage shown = window->Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage expected(32, 32, QImage::Format_RGB32);
+            expected.fill(window->Canvas2()->palette().color(QPalette::Window));
+            QPainter(&expected).drawImage(0, 0, *symbols[value]);
+            QVERIFY2(shown == expected, qPrintable(QString("symbol %1").arg(value)));
+        }
+    }
+};
+
+QTEST_MAIN(TestScene)
+#include "tst_scene.moc"
