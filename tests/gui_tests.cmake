@@ -6,6 +6,7 @@ endfunction()
 
 saw_add_gui_test(tst_scene)
 saw_add_gui_test(tst_pictures)
+saw_add_gui_test(tst_entry)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)
