@@ -7,6 +7,7 @@ endfunction()
 saw_add_gui_test(tst_scene)
 saw_add_gui_test(tst_pictures)
 saw_add_gui_test(tst_entry)
+saw_add_gui_test(tst_drag_info)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)
@@ -21,3 +22,4 @@ function(saw_add_e2e_test name)
 endfunction()
 
 saw_add_e2e_test(opening)
+saw_add_e2e_test(close_with_info)

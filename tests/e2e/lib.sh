@@ -82,3 +82,13 @@ e2e_finish() {
     rm -rf "$E2E_TMP"
     exit $E2E_FAIL
 }
+
+# Clicks at content coordinates of the main window (the content begins below the menu bar).
+e2e_click_content() { # x y
+    xdotool mousemove --sync $((E2E_WX + $1)) $((E2E_CANVAS_Y - 10 + $2)) click 1
+}
+
+# Visible top-level windows of the application.
+e2e_visible_windows() {
+    xdotool search --onlyvisible --pid "$E2E_APP" 2>/dev/null | wc -l
+}

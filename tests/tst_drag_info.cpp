@@ -1,0 +1,248 @@
+// Dragging the microphones with real mouse events, and the info window with its "live drag" switch.
+#include "scenecheck.h"
+
+#include "controls/fenster1.h"
+#include "scene/bundlepictures.h"
+#include "shell/infofenster.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+class TestDragInfo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fenster1> window;
+
+    void setSpacing(int cm)
+    {
+        window->micab = cm;
+        window->Updateab();
+        window->Updatepic(true);
+    }
+
+    void press(int x, int y = 200) { QTest::mousePress(window->Canvas1(), Qt::LeftButton, {}, QPoint(x, y)); }
+    void move(int x, int y = 200) { QTest::mouseMove(window->Canvas1(), QPoint(x, y)); }
+    void release(int x, int y = 200) { QTest::mouseRelease(window->Canvas1(), Qt::LeftButton, {}, QPoint(x, y)); }
+
+    InfoFenster* existingInfo() const { return static_cast<InfoFenster*>(windows::find("InfoFenster")); }
+
+private slots:
+    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
+
+    void init()
+    {
+        window = std::make_unique<Fenster1>();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        windows::releaseAll();
+    }
+
+    void dragSteps_data()
+    {
+        QTest::addColumn<int>("pressX");
+        QTest::addColumn<int>("moveX");
+        QTest::addColumn<int>("moveY");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("right half towards the right") << 283 << 303 << 200 << 35;
+        QTest::newRow("left half, mirrored") << 263 << 243 << 200 << 35;
+        QTest::newRow("the centre line is the right half") << 273 << 303 << 200 << 35;
+        QTest::newRow("vertical movement only") << 283 << 283 << 20 << 30;
+        QTest::newRow("far left ends at 0") << 290 << -3000 << 200 << 0;
+        QTest::newRow("far right ends at 300") << 290 << 5000 << 200 << 300;
+        QTest::newRow("left half far right ends at 0") << 100 << 3000 << 200 << 0;
+    }
+    void dragSteps()
+    {
+        QFETCH(int, pressX);
+        QFETCH(int, moveX);
+        QFETCH(int, moveY);
+        QFETCH(int, spacing);
+        setSpacing(30);
+        QCOMPARE(window->micposre, 283);
+        press(pressX);
+        QCOMPARE(window->leftHalf, pressX < 273);
+        QCOMPARE(window->micab, 30); // a press alone changes nothing
+        move(moveX, moveY);
+        QCOMPARE(window->micab, spacing);
+        QCOMPARE(window->Slider1()->value(), spacing);
+        QCOMPARE(window->EditField1()->text(), QString("Abstand: %1 cm").arg(spacing));
+        QVERIFY(window->inDrag);
+        release(moveX, moveY);
+        QVERIFY(!window->inDrag);
+        QVERIFY(!window->leftHalf);
+        QString why;
+        QVERIFY2(scene::showsAngles(window->pic, 362, model::searchRecordingAngles(spacing, 0, 0.5f), &why),
+                 qPrintable(why));
+    }
+
+    void clickWithoutMovementRedrawsWithSearch()
+    {
+        const int runs = window->searchRuns;
+        press(400);
+        QCOMPARE(window->searchRuns, runs);
+        release(400);
+        QCOMPARE(window->searchRuns, runs + 1);
+        QCOMPARE(window->micab, 65);
+    }
+
+    void firstDragCreatesTheInfoWindowHiddenWithLiveDragOn()
+    {
+        QCOMPARE(existingInfo(), nullptr);
+        const int runs = window->searchRuns;
+        press(300);
+        move(320);
+        InfoFenster* info = existingInfo();
+        QVERIFY(info != nullptr);
+        QVERIFY(!info->isVisible());
+        QVERIFY(info->CheckBox1()->isChecked());
+        QCOMPARE(window->searchRuns, runs + 1); // recomputed during the drag
+        release(320);
+    }
+
+    void liveDragOn_everyStepRecomputes()
+    {
+        press(300);
+        for (int x : {310, 330, 360}) {
+            const int runs = window->searchRuns;
+            move(x);
+            QCOMPARE(window->searchRuns, runs + 1);
+            QString why;
+            QVERIFY2(scene::showsAngles(window->pic, 362, model::searchRecordingAngles(window->micab, 0, 0.5f), &why),
+                     qPrintable(why));
+        }
+        release(360);
+    }
+
+    void liveDragOff_recomputesOnlyAtRelease()
+    {
+        windows::instance<InfoFenster>()->CheckBox1()->setChecked(false);
+        const int runs = window->searchRuns;
+        press(300);
+        move(340);
+        move(380);
+        QCOMPARE(window->searchRuns, runs);
+        QVERIFY(window->micab > 65);
+        // The picture holds the scene without the overlay of the last full redraw.
+        QCOMPARE(scene::edgeHits(window->pic, model::halfAngleOfStep(53), 362, scene::kGrey), 0);
+        QCOMPARE(window->pic.copy(scene::labelStrip(0, 362)), scene::expectedLabelStrip(QString(), 0, 362));
+        release(380);
+        QCOMPARE(window->searchRuns, runs + 1);
+        QString why;
+        QVERIFY2(scene::showsAngles(window->pic, 362, model::searchRecordingAngles(window->micab, 0, 0.5f), &why),
+                 qPrintable(why));
+    }
+
+    void infoWindowIsOneWindow()
+    {
+        InfoFenster* info = windows::instance<InfoFenster>();
+        QVERIFY(!info->isVisible());
+        QCOMPARE(windows::instance<InfoFenster>(), info);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(window->PushButton2(), Qt::LeftButton);
+        }
+        QCOMPARE(windows::instance<InfoFenster>(), info);
+        QVERIFY(info->isVisible());
+        const QWidgetList all = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<InfoFenster*>(w); }), 1);
+    }
+
+    void okKeepsTheSwitch()
+    {
+        InfoFenster* info = windows::instance<InfoFenster>();
+        window->PushButton2_Action();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        QTest::mouseClick(info->CheckBox1(), Qt::LeftButton);
+        QVERIFY(!info->CheckBox1()->isChecked());
+        QTest::mouseClick(info->OKButton(), Qt::LeftButton);
+        QVERIFY(!info->isVisible());
+        window->PushButton2_Action();
+        QCOMPARE(windows::instance<InfoFenster>(), info);
+        QVERIFY(!info->CheckBox1()->isChecked());
+        // A drag now only redraws until the release.
+        const int runs = window->searchRuns;
+        press(300);
+        move(330);
+        QCOMPARE(window->searchRuns, runs);
+        release(330);
+    }
+
+    void closeBoxEndsTheWindow()
+    {
+        QPointer<InfoFenster> info = windows::instance<InfoFenster>();
+        window->PushButton2_Action();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        info->CheckBox1()->setChecked(false);
+        QVERIFY(info->close());
+        QVERIFY(!info->isVisible());
+        // Gone from the lookup at once: the next use builds a new window with the switch on again.
+        InfoFenster* fresh = windows::instance<InfoFenster>();
+        QVERIFY(fresh != info.data());
+        QVERIFY(fresh->CheckBox1()->isChecked());
+        QVERIFY(!fresh->isVisible());
+        QTRY_VERIFY(info.isNull()); // and the old one is deleted
+        const int runs = window->searchRuns;
+        press(300);
+        move(330);
+        QCOMPARE(window->searchRuns, runs + 1);
+        release(330);
+    }
+
+    void infoWindowContents()
+    {
+        InfoFenster* info = windows::instance<InfoFenster>();
+        QCOMPARE(info->size(), QSize(405, 370));
+        QCOMPARE(info->minimumSize(), info->maximumSize());
+        QCOMPARE(info->windowTitle(), QString());
+        QVERIFY(info->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(info->Canvas1()->geometry(), QRect(77, 267, 210, 99));
+        QCOMPARE(info->StaticText2()->geometry(), QRect(20, 323, 191, 41));
+        QCOMPARE(info->EditField1()->geometry(), QRect(2, 2, 401, 260));
+        QCOMPARE(info->OKButton()->geometry(), QRect(309, 323, 80, 20));
+        QCOMPARE(info->CheckBox1()->geometry(), QRect(309, 274, 89, 25));
+        QCOMPARE(info->OKButton()->text(), QStringLiteral("OK"));
+        QVERIFY(info->OKButton()->isDefault());
+        QCOMPARE(info->CheckBox1()->text(), QStringLiteral("live drag"));
+        QVERIFY(!info->StaticText2()->text().isEmpty());
+
+        const QStringList paragraphs = info->EditField1()->toPlainText().split("\n\n");
+        QCOMPARE(paragraphs.size(), 3);
+        QCOMPARE(paragraphs[0], QStringLiteral("Info zu Tondora"));
+        QVERIFY(paragraphs[1].startsWith("Diese Programm hilft bei der Visualisierung des SRA - stereo recording "
+                                         "angle (Aufnahmewinkels) einer Stereokonfiguration."));
+        QVERIFY(paragraphs[1].endsWith("Zusätzlich wird der RA75 (recording angle 75°) in Rot gezeigt."));
+        QVERIFY(paragraphs[2].startsWith("Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache "
+                                         "Berechnung). Sie sind nur bis 180° ausgelegt und sind nicht so genau wie "
+                                         "auf https://"));
+        QVERIFY(paragraphs[2].endsWith(". Die Werte werden in einer Näherungsschleife berechnet, und erscheinen "
+                                       "deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das "
+                                       "live-update auch ausgeschaltet werden."));
+
+        // Selectable, but typing changes nothing.
+        info->show();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        const QString before = info->EditField1()->toPlainText();
+        info->EditField1()->setFocus();
+        QTest::keyClicks(info->EditField1(), "xyz");
+        QTest::keyClick(info->EditField1(), Qt::Key_Backspace);
+        QCOMPARE(info->EditField1()->toPlainText(), before);
+        info->EditField1()->selectAll();
+        QCOMPARE(info->EditField1()->textCursor().selectedText().size(), before.size());
+    }
+};
+
+QTEST_MAIN(TestDragInfo)
+#include "tst_drag_info.moc"
