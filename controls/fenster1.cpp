@@ -2,6 +2,7 @@
 #include "fenster1.h"
 
 #include "shell/menubar1.h"
+#include "shell/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -48,6 +49,7 @@ QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 
 Fenster1::Fenster1()
 {
+    windows::add(this);
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -56,7 +58,10 @@ Fenster1::Fenster1()
     show();
 }
 
-Fenster1::~Fenster1() = default;
+Fenster1::~Fenster1()
+{
+    windows::forget(this);
+}
 
 void Fenster1::Layout()
 {

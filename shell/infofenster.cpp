@@ -22,9 +22,15 @@ QFont textSize12()
 
 InfoFenster::InfoFenster()
 {
+    windows::add(this);
     Layout();
     CreateControls();
     AddMenuHandlers();
+}
+
+InfoFenster::~InfoFenster()
+{
+    windows::forget(this);
 }
 
 QString InfoFenster::infoText()

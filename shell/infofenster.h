@@ -19,6 +19,7 @@ class InfoFenster : public QDialog, public MenuHandlerHost
 
 public:
     InfoFenster();
+    ~InfoFenster() override;
 
     static QString infoText();
 

@@ -8,6 +8,7 @@
 namespace windows {
 
 QWidget* find(const char* className);
+// Each window class that exists once registers itself while it is built and forgets itself when it ends.
 void add(QWidget* window);
 void forget(QWidget* window);
 // Deletes every window still registered; the application calls this at shutdown.
@@ -19,9 +20,7 @@ W* instance()
     if (QWidget* existing = find(W::staticMetaObject.className())) {
         return static_cast<W*>(existing);
     }
-    auto* window = new W;
-    add(window);
-    return window;
+    return new W;
 }
 
 } // namespace windows

@@ -8,6 +8,7 @@ saw_add_gui_test(tst_scene)
 saw_add_gui_test(tst_pictures)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)
+saw_add_gui_test(tst_menus_presets)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)
@@ -23,3 +24,4 @@ endfunction()
 
 saw_add_e2e_test(opening)
 saw_add_e2e_test(close_with_info)
+saw_add_e2e_test(quit_commands)
