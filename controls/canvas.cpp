@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
@@ -9,14 +10,14 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true); // each paint starts from the window background
 }
 
-void Canvas::paintEvent(QPaintEvent*)
+void Canvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (backdrop_ != nullptr) {
         painter.drawImage(QRect(QPoint(0, 0), backdrop_->deviceIndependentSize().toSize()), *backdrop_);
     }
     if (onPaint) {
-        onPaint(painter);
+        onPaint(painter, event->rect());
     }
 }
 

@@ -16,7 +16,8 @@ public:
 
     void setBackdrop(const QImage* picture) { backdrop_ = picture; }
 
-    std::function<void(QPainter&)> onPaint;
+    // The painter and the part of the canvas to paint.
+    std::function<void(QPainter&, const QRect&)> onPaint;
     std::function<bool(int x, int y)> onMouseDown;
     std::function<void(int x, int y)> onMouseDrag;
     std::function<void(int x, int y)> onMouseUp;

@@ -119,14 +119,14 @@ void Fenster1::CreateControls()
     QWidget::setTabOrder(editField1_, editField2_);
 
     // Every control is fully set up before its handlers are connected: building raises none.
-    canvas1_->onPaint = [this](QPainter& g) { Canvas1_Paint(g); };
+    canvas1_->onPaint = [this](QPainter& g, const QRect& exposed) { Canvas1_Paint(g, exposed); };
     canvas1_->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
     canvas1_->onMouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
     canvas1_->onMouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
     connect(slider1_, &QSlider::valueChanged, this, &Fenster1::Slider1_ValueChanged);
     connect(slider2_, &QSlider::valueChanged, this, &Fenster1::Slider2_ValueChanged);
     connect(slider3_, &QSlider::valueChanged, this, &Fenster1::Slider3_ValueChanged);
-    canvas2_->onPaint = [this](QPainter& g) { Canvas2_Paint(g); };
+    canvas2_->onPaint = [this](QPainter& g, const QRect&) { Canvas2_Paint(g); };
     editField1_->installEventFilter(this);
     connect(editField1_, &QLineEdit::textChanged, this, &Fenster1::EditField1_TextChange);
     editField2_->installEventFilter(this);

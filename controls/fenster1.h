@@ -39,6 +39,7 @@ public:
     bool abchange = false;
     int ypos = 0;        // top row of the microphone symbols in pic
     QImage pic;          // the scene, 546 x 442 at 16 bits per pixel
+    QImage picOnScreen;  // the exposed part of pic in the screen's 32-bit format, reused between paints
     Graphics picGraphics;
     std::array<float, 5> mchar{}; // pattern coefficient A for each position of Slider3
     float micA = 0.0f;   // coefficient of the current pattern
@@ -70,7 +71,8 @@ public:
 
     // Scene.
     void Canvas1_Open();
-    void Canvas1_Paint(QPainter& g);
+    // Copies the exposed part of pic to the screen.
+    void Canvas1_Paint(QPainter& g, const QRect& exposed);
     void Canvas2_Paint(QPainter& g);
     void Position();
     void Updatepic(bool recalc);

@@ -14,14 +14,36 @@ double radiansOfSourceAngle(float sourceAngleDeg)
     return static_cast<double>(sourceAngleDeg) * kPi / 180.0;
 }
 
+// Sines of the whole source angles the search steps through: the same values std::sin gives for
+// them, computed once.
+const std::array<double, kLastSourceAngleDeg + 1>& sinesOfWholeAngles()
+{
+    static const auto table = [] {
+        std::array<double, kLastSourceAngleDeg + 1> sines{};
+        for (int s = 0; s <= kLastSourceAngleDeg; ++s) {
+            sines[static_cast<size_t>(s)] = std::sin(radiansOfSourceAngle(static_cast<float>(s)));
+        }
+        return sines;
+    }();
+    return table;
+}
+
+double sinOfSourceAngle(float sourceAngleDeg)
+{
+    const auto whole = static_cast<int>(sourceAngleDeg);
+    if (static_cast<float>(whole) == sourceAngleDeg && whole >= 0 && whole <= kLastSourceAngleDeg) {
+        return sinesOfWholeAngles()[static_cast<size_t>(whole)];
+    }
+    return std::sin(radiansOfSourceAngle(sourceAngleDeg));
+}
+
 } // namespace
 
 float timeDifferenceMs(int spacingCm, float sourceAngleDeg)
 {
     const double spacingM = spacingCm / 100.0;
-    const double x = radiansOfSourceAngle(sourceAngleDeg);
     // Extra path to the farther microphone over the speed of sound.
-    const double dt = spacingM * std::sin(x) / kSpeedOfSoundMps * 1000.0;
+    const double dt = spacingM * sinOfSourceAngle(sourceAngleDeg) / kSpeedOfSoundMps * 1000.0;
     return static_cast<float>(dt);
 }
 
@@ -41,6 +63,9 @@ float levelDifference(int axisAngleDeg, float patternA, float sourceAngleDeg)
 
 float levelShiftPercent(float levelDiff)
 {
+    if (levelDiff == 0.0f) {
+        return 0.0f; // every term is 0: parallel axes, omnidirectional pairs, the centre line
+    }
     const double x = levelDiff;
     const double part = 0.0001729349558 * std::pow(x, 4.0) - 0.004932668 * std::pow(x, 3.0) - (0.148525 * x) * x +
                         8.818633 * x;
@@ -49,6 +74,9 @@ float levelShiftPercent(float levelDiff)
 
 double timeShiftPercent(float timeDiffMs)
 {
+    if (timeDiffMs == 0.0f) {
+        return 0.0; // every term is 0: coincident pairs, the centre line
+    }
     const double y = timeDiffMs;
     return 21.090084 * std::pow(y, 4.0) - 61.293151 * std::pow(y, 3.0) + (17.099029 * y) * y + 107.74868 * y;
 }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 #include <QSlider>
 
 #include <cmath>
@@ -78,9 +79,31 @@ void Fenster1::Canvas1_Open()
     Updatepic(true);
 }
 
-void Fenster1::Canvas1_Paint(QPainter& g)
+void Fenster1::Canvas1_Paint(QPainter& g, const QRect& exposed)
 {
-    g.drawImage(0, 0, pic);
+    // 16-bit pixels widened by repeating their high bits, as Qt's own conversion does; done here
+    // because Qt hands a whole-canvas conversion to its thread pool, which costs more than the work.
+    const qreal dpr = pic.devicePixelRatio();
+    const QRect source = QRect(QPoint(qFloor(exposed.left() * dpr), qFloor(exposed.top() * dpr)),
+                               QPoint(qCeil((exposed.right() + 1) * dpr) - 1, qCeil((exposed.bottom() + 1) * dpr) - 1))
+                             .intersected(pic.rect());
+    if (source.isEmpty()) {
+        return;
+    }
+    if (picOnScreen.width() < source.width() || picOnScreen.height() < source.height()) {
+        picOnScreen = QImage(pic.size(), QImage::Format_RGB32);
+    }
+    for (int row = 0; row < source.height(); ++row) {
+        const auto* from = reinterpret_cast<const quint16*>(pic.constScanLine(source.top() + row)) + source.left();
+        auto* to = reinterpret_cast<QRgb*>(picOnScreen.scanLine(row));
+        for (int col = 0; col < source.width(); ++col) {
+            const quint32 c = from[col];
+            to[col] = 0xff000000u | ((c << 8) & 0xf80000u) | ((c << 3) & 0x70000u) | ((c << 5) & 0xfc00u) |
+                      ((c >> 1) & 0x300u) | ((c << 3) & 0xf8u) | ((c >> 2) & 0x7u);
+        }
+    }
+    g.drawImage(QRectF(source.left() / dpr, source.top() / dpr, source.width() / dpr, source.height() / dpr),
+                picOnScreen, QRect(QPoint(0, 0), source.size()));
 }
 
 void Fenster1::Position()

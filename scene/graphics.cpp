@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace {
 QPen penOf(const Graphics& g)
 {
@@ -34,9 +36,56 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2)
     if (picture_ == nullptr) {
         return;
     }
-    QPainter painter(picture_);
-    painter.setPen(penOf(*this));
-    painter.drawLine(x1, y1, x2, y2);
+    if (picture_->format() != QImage::Format_RGB16) {
+        QPainter painter(picture_);
+        painter.setPen(penOf(*this));
+        painter.drawLine(x1, y1, x2, y2);
+        return;
+    }
+    // The pen is a rectangle of penWidth x penHeight stamped at every point of the line, with its
+    // top-left corner on the point. Drawn directly: Qt's painter takes a slow, thread-pooled path for
+    // wide lines into 16-bit pictures, and the recording-angle edges run across the whole scene.
+    const int scale = qMax(1, qRound(picture_->devicePixelRatio()));
+    const int stampW = qMax(1, penWidth) * scale;
+    const int stampH = qMax(1, penHeight) * scale;
+    const QColor c = foreColor.toRgb();
+    const auto rgb16 = static_cast<quint16>(((c.red() & 0xf8) << 8) | ((c.green() & 0xfc) << 3) | (c.blue() >> 3));
+    const int width = picture_->width();
+    const int height = picture_->height();
+    const auto stamp = [&](int x, int y) {
+        const int left = qMax(x, 0);
+        const int right = qMin(x + stampW, width);
+        for (int row = qMax(y, 0); row < qMin(y + stampH, height); ++row) {
+            auto* line = reinterpret_cast<quint16*>(picture_->scanLine(row));
+            for (int col = left; col < right; ++col) {
+                line[col] = rgb16;
+            }
+        }
+    };
+    int x = x1 * scale;
+    int y = y1 * scale;
+    const int xEnd = x2 * scale;
+    const int yEnd = y2 * scale;
+    const int dx = std::abs(xEnd - x);
+    const int dy = -std::abs(yEnd - y);
+    const int sx = x < xEnd ? 1 : -1;
+    const int sy = y < yEnd ? 1 : -1;
+    int error = dx + dy;
+    while (true) {
+        stamp(x, y);
+        if (x == xEnd && y == yEnd) {
+            break;
+        }
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 void Graphics::drawOval(int x, int y, int width, int height)

@@ -1,0 +1,167 @@
+// User actions on a real main window under the offscreen platform, each until its event returns and
+// the canvas paint that follows is done, and the blit that any full redraw must at least do.
+#include "controls/fenster1.h"
+#include "scene/bundlepictures.h"
+#include "shell/infofenster.h"
+#include "shell/windowregistry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Runs posted events, the canvas paint among them.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<Fenster1> openWindow()
+{
+    auto window = std::make_unique<Fenster1>();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        qFatal("the main window did not become active");
+    }
+    settle();
+    return window;
+}
+
+void BM_Floor_Blit(benchmark::State& state)
+{
+    QImage source(546, 442, QImage::Format_RGB16);
+    source.fill(QColor(200, 190, 170));
+    QImage target(546, 442, QImage::Format_RGB16);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_Floor_Blit);
+
+void BM_FullRedraw(benchmark::State& state)
+{
+    auto window = openWindow();
+    for (auto _ : state) {
+        window->Updatepic(true);
+        benchmark::DoNotOptimize(window->pic.constBits());
+    }
+    settle();
+}
+BENCHMARK(BM_FullRedraw);
+
+void BM_QuickRedraw(benchmark::State& state)
+{
+    auto window = openWindow();
+    for (auto _ : state) {
+        window->Updatepic(false);
+        benchmark::DoNotOptimize(window->pic.constBits());
+    }
+    settle();
+}
+BENCHMARK(BM_QuickRedraw);
+
+void dragSteps(benchmark::State& state, bool live)
+{
+    auto window = openWindow();
+    windows::instance<InfoFenster>()->CheckBox1()->setChecked(live);
+    Canvas* canvas = window->Canvas1();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+    settle();
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth, so that every step changes the spacing.
+        QTest::mouseMove(canvas, QPoint(step++ % 2 ? 240 : 420, 200));
+        settle();
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+    settle();
+}
+
+void BM_DragStep_Live(benchmark::State& state)
+{
+    dragSteps(state, true);
+}
+BENCHMARK(BM_DragStep_Live);
+
+void BM_DragStep_NoLive(benchmark::State& state)
+{
+    dragSteps(state, false);
+}
+BENCHMARK(BM_DragStep_NoLive);
+
+void BM_Preset_ORTF(benchmark::State& state)
+{
+    auto window = openWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->micab = 65;
+        window->micalpha = 0;
+        window->Slider3()->setValue(2);
+        window->Updateab();
+        window->UpdateWinkel();
+        window->Updatepic(true);
+        settle();
+        state.ResumeTiming();
+        QTest::keyClick(window.get(), Qt::Key_5, Qt::ControlModifier);
+        settle();
+    }
+}
+BENCHMARK(BM_Preset_ORTF);
+
+void BM_TypedValue(benchmark::State& state)
+{
+    auto window = openWindow();
+    QLineEdit* field = window->EditField1();
+    field->setFocus();
+    settle();
+    int step = 0;
+    for (auto _ : state) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, step++ % 2 ? "80" : "90");
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    }
+}
+BENCHMARK(BM_TypedValue);
+
+void BM_Startup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<Fenster1>();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            state.SkipWithError("the main window was not shown");
+        }
+        settle();
+        state.PauseTiming();
+        window.reset();
+        windows::releaseAll();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    pictures::setResourcesFolder(SAW_BENCH_RESOURCES);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windows::releaseAll();
+    return 0;
+}
