@@ -19,7 +19,7 @@ function(saw_add_e2e_test name)
     add_test(NAME e2e_${name}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}.sh $<TARGET_FILE:stereo-aufnahmewinkel>)
     set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
-                         ENVIRONMENT "WMCLOSE=$<TARGET_FILE:wmclose>")
+                         ENVIRONMENT "WMCLOSE=$<TARGET_FILE:wmclose>;${SAW_SANITIZER_ENV}")
 endfunction()
 
 saw_add_e2e_test(opening)
