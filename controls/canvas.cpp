@@ -13,6 +13,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 void Canvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // pictures keep their logical size on any screen
     if (backdrop_ != nullptr) {
         painter.drawImage(QRect(QPoint(0, 0), backdrop_->deviceIndependentSize().toSize()), *backdrop_);
     }

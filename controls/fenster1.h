@@ -123,7 +123,10 @@ private:
     void readSpacingField();
     void readAngleField();
     void showInfoWindow();
+    const QImage& orchestraAtScale(const QImage& orchestra);
 
+    QImage orchestraScaled; // the orchestra at the scene's pixel ratio
+    qint64 orchestraScaledFrom = 0;
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;
     QSlider* slider1_ = nullptr;

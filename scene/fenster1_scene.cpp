@@ -71,9 +71,29 @@ void Fenster1::Berechne()
     canvas1_->update();
 }
 
+const QImage& Fenster1::orchestraAtScale(const QImage& orchestra)
+{
+    // The orchestra keeps its logical size on a high-resolution scene; scaled smoothly once, not on
+    // every redraw.
+    const qreal dpr = pic.devicePixelRatio();
+    if (dpr == orchestra.devicePixelRatio()) {
+        return orchestra;
+    }
+    if (orchestraScaled.isNull() || orchestraScaledFrom != orchestra.cacheKey() ||
+        orchestraScaled.devicePixelRatio() != dpr) {
+        orchestraScaled = atPixelRatio(orchestra, dpr);
+        orchestraScaledFrom = orchestra.cacheKey();
+    }
+    return orchestraScaled;
+}
+
 void Fenster1::Canvas1_Open()
 {
-    pic = QImage(canvas1_->width(), canvas1_->height(), QImage::Format_RGB16);
+    // Backed by as many pixels as the screen has, so that a high-resolution screen shows the pair,
+    // the edges and the labels sharp; all drawing stays in the canvas's own coordinates.
+    const qreal dpr = qMax<qreal>(1.0, qRound(canvas1_->devicePixelRatioF()));
+    pic = QImage(qRound(canvas1_->width() * dpr), qRound(canvas1_->height() * dpr), QImage::Format_RGB16);
+    pic.setDevicePixelRatio(dpr);
     pic.fill(kPlainStage);
     picGraphics = Graphics(&pic);
     Updatepic(true);
@@ -119,7 +139,7 @@ void Fenster1::Updatepic(bool recalc)
     Graphics& g = picGraphics;
 
     if (const QImage* orchestra = pictures::Orchester()) {
-        g.drawPicture(*orchestra, 0, 0);
+        g.drawPicture(orchestraAtScale(*orchestra), 0, 0);
     } else {
         g.fill(kPlainStage);
     }
@@ -161,8 +181,8 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     g.foreColor = full ? kFullAngleColour : kAngle75Colour;
     const QString prefix = full ? QStringLiteral("SRA 100% ") : QStringLiteral("SRA   75% ");
 
-    const double w = pic.width();
-    const double h = pic.height();
+    const double w = pic.deviceIndependentSize().width();
+    const double h = pic.deviceIndependentSize().height();
     const int apexX = model::whole(w / 2.0);
     const int apexY = ypos - 2;
     const double theta = 1.5708 - static_cast<double>(halfangle); // angle of an edge above the horizontal
@@ -189,6 +209,7 @@ void Fenster1::Canvas2_Paint(QPainter& g)
     default: break;
     }
     if (symbol != nullptr) {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.drawImage(QRect(QPoint(0, 0), symbol->deviceIndependentSize().toSize()), *symbol);
     }
 }

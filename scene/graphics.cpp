@@ -15,6 +15,16 @@ QPen penOf(const Graphics& g)
 }
 } // namespace
 
+QImage atPixelRatio(const QImage& picture, qreal dpr)
+{
+    QImage scaled = picture
+                        .scaled((picture.deviceIndependentSize() * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB16);
+    scaled.setDevicePixelRatio(dpr);
+    return scaled;
+}
+
 void Graphics::fill(const QColor& colour)
 {
     if (picture_ != nullptr) {
@@ -28,6 +38,7 @@ void Graphics::drawPicture(const QImage& picture, int x, int y)
         return;
     }
     QPainter painter(picture_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(x, y), picture.deviceIndependentSize().toSize()), picture);
 }
 

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QString>
 
+// A picture smoothly scaled to keep its logical size at the given pixel ratio, as a 16-bit picture.
+QImage atPixelRatio(const QImage& picture, qreal dpr);
+
 class Graphics
 {
 public:

@@ -5,6 +5,9 @@ function(saw_add_gui_test name)
 endfunction()
 
 saw_add_gui_test(tst_scene)
+# The scene once more on a screen with twice the pixels.
+add_test(NAME tst_scene_hidpi COMMAND tst_scene)
+set_tests_properties(tst_scene_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
 saw_add_gui_test(tst_pictures)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)

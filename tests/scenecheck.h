@@ -24,11 +24,32 @@ inline const QColor kRed = quantised(QColor(255, 52, 52));     // 75 % angle
 inline const QColor kYellowMic = quantised(QColor(218, 218, 48));
 inline const QColor kRedMic = quantised(QColor(255, 48, 48));
 
+inline int ratio(const QImage& image)
+{
+    return qMax(1, qRound(image.devicePixelRatio()));
+}
+
+// The colour at a point in the scene's own (logical) coordinates.
+inline QColor pixelAt(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x * ratio(image), y * ratio(image));
+}
+
+// A part of the scene given in logical coordinates, with all of its pixels.
+inline QImage region(const QImage& image, const QRect& logical)
+{
+    const int r = ratio(image);
+    return image.copy(QRect(logical.topLeft() * r, logical.size() * r));
+}
+
+// Some pixel within radius (logical pixels) of a logical point has the colour.
 inline bool hasColourNear(const QImage& image, QPoint at, const QColor& colour, int radius = 1)
 {
-    for (int dy = -radius; dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const QPoint p = at + QPoint(dx, dy);
+    const int r = ratio(image);
+    // Every device pixel of the logical pixels within the radius.
+    for (int dy = -radius * r; dy < (radius + 1) * r; ++dy) {
+        for (int dx = -radius * r; dx < (radius + 1) * r; ++dx) {
+            const QPoint p = at * r + QPoint(dx, dy);
             if (image.rect().contains(p) && image.pixelColor(p) == colour) {
                 return true;
             }
@@ -68,19 +89,20 @@ inline QRect labelStrip(int kind, int ypos)
     return QRect(0, ypos + 35 + 20 * kind - 15, 250, 20);
 }
 
-inline QImage expectedLabelStrip(const QString& text, int kind, int ypos)
+inline QImage expectedLabelStrip(const QString& text, int kind, int ypos, int dpr = 1)
 {
-    QImage reference(546, 442, QImage::Format_RGB16);
+    QImage reference(546 * dpr, 442 * dpr, QImage::Format_RGB16);
+    reference.setDevicePixelRatio(dpr);
     reference.fill(Qt::white);
     Graphics g(&reference);
     if (const QImage* orchestra = pictures::Orchester()) {
-        g.drawPicture(*orchestra, 0, 0);
+        g.drawPicture(dpr == 1 ? *orchestra : atPixelRatio(*orchestra, dpr), 0, 0);
     }
     if (!text.isEmpty()) {
         g.foreColor = kind == 0 ? QColor(52, 52, 52) : QColor(255, 52, 52);
         g.drawString(text, 20, ypos + 35 + 20 * kind);
     }
-    return reference.copy(labelStrip(kind, ypos));
+    return region(reference, labelStrip(kind, ypos));
 }
 
 inline QString labelText(int kind, int degrees)
@@ -93,13 +115,14 @@ inline QString labelText(int kind, int degrees)
 // Checks that pic shows exactly the recording angles the model gives for its configuration.
 inline bool showsAngles(const QImage& pic, int ypos, const model::SearchResult& r, QString* why)
 {
+    const int dpr = ratio(pic);
     const model::AngleCall full = r.calls[static_cast<size_t>(r.count - 1)];
     const int n100 = model::labelValue(full.halfAngle);
     if (edgeHits(pic, full.halfAngle, ypos, kGrey) < 4) {
         *why = QString("grey edges of %1 degrees missing").arg(n100);
         return false;
     }
-    if (pic.copy(labelStrip(0, ypos)) != expectedLabelStrip(labelText(0, n100), 0, ypos)) {
+    if (region(pic, labelStrip(0, ypos)) != expectedLabelStrip(labelText(0, n100), 0, ypos, dpr)) {
         *why = QString("label '%1' not drawn as expected").arg(labelText(0, n100));
         return false;
     }
@@ -110,11 +133,11 @@ inline bool showsAngles(const QImage& pic, int ypos, const model::SearchResult& 
             *why = QString("red edges of %1 degrees missing").arg(n75);
             return false;
         }
-        if (pic.copy(labelStrip(1, ypos)) != expectedLabelStrip(labelText(1, n75), 1, ypos)) {
+        if (region(pic, labelStrip(1, ypos)) != expectedLabelStrip(labelText(1, n75), 1, ypos, dpr)) {
             *why = QString("label '%1' not drawn as expected").arg(labelText(1, n75));
             return false;
         }
-    } else if (pic.copy(labelStrip(1, ypos)) != expectedLabelStrip(QString(), 1, ypos)) {
+    } else if (region(pic, labelStrip(1, ypos)) != expectedLabelStrip(QString(), 1, ypos, dpr)) {
         *why = "a 75 % label is drawn although 75 % is never reached";
         return false;
     }

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(window->micab > 65);
         // The picture holds the scene without the overlay of the last full redraw.
         QCOMPARE(scene::edgeHits(window->pic, model::halfAngleOfStep(53), 362, scene::kGrey), 0);
-        QCOMPARE(window->pic.copy(scene::labelStrip(0, 362)), scene::expectedLabelStrip(QString(), 0, 362));
+        QCOMPARE(scene::region(window->pic, scene::labelStrip(0, 362)), scene::expectedLabelStrip(QString(), 0, 362));
         release(380);
         QCOMPARE(window->searchRuns, runs + 1);
         QString why;

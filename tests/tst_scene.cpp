@@ -62,7 +62,9 @@ private slots:
         QVERIFY(!window->alphachange);
         QVERIFY(!window->preset);
         QVERIFY(!window->inDrag);
-        QCOMPARE(window->pic.size(), QSize(546, 442));
+        QCOMPARE(window->pic.deviceIndependentSize(), QSizeF(546, 442));
+        QCOMPARE(window->pic.size(), QSize(546, 442) * scene::ratio(window->pic));
+        QCOMPARE(scene::ratio(window->pic), qRound(window->devicePixelRatioF()));
         QCOMPARE(window->pic.depth(), 16);
     }
 
@@ -178,7 +180,7 @@ private slots:
         QVERIFY(hasColourNear(pic, {273 + 8, 370}, scene::kGrey));
         for (int y = 350; y < 392; ++y) {
             for (int x = 240; x < 306; ++x) {
-                QVERIFY(pic.pixelColor(x, y) != scene::kYellowMic && pic.pixelColor(x, y) != scene::kRedMic);
+                QVERIFY(scene::pixelAt(pic, x, y) != scene::kYellowMic && scene::pixelAt(pic, x, y) != scene::kRedMic);
             }
         }
         // The left diaphragm line's far end: at 11..85 degrees it ends at (273 + 2, ypos - 3).
@@ -201,7 +203,8 @@ private slots:
         window->Updatepic(false);
         const float full = model::halfAngleOfStep(53);
         QCOMPARE(scene::edgeHits(window->pic, full, 362, scene::kGrey), 0);
-        QCOMPARE(window->pic.copy(scene::labelStrip(0, 362)), scene::expectedLabelStrip(QString(), 0, 362));
+        QCOMPARE(scene::region(window->pic, scene::labelStrip(0, 362)),
+                 scene::expectedLabelStrip(QString(), 0, 362, scene::ratio(window->pic)));
         const int runs = window->searchRuns;
         window->Updatepic(true);
         QCOMPARE(window->searchRuns, runs + 1);
@@ -236,9 +239,14 @@ private slots:
         for (int value = 0; value <= 4; ++value) {
             window->Slider3()->setValue(value);
             const QImage shown = window->Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            QImage expected(32, 32, QImage::Format_RGB32);
+            const int dpr = qRound(shown.devicePixelRatio());
+            QImage expected(32 * dpr, 32 * dpr, QImage::Format_RGB32);
+            expected.setDevicePixelRatio(dpr);
             expected.fill(window->Canvas2()->palette().color(QPalette::Window));
-            QPainter(&expected).drawImage(0, 0, *symbols[value]);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(0, 0, 32, 32), *symbols[value]);
+            painter.end();
             QVERIFY2(shown == expected, qPrintable(QString("symbol %1").arg(value)));
         }
     }
