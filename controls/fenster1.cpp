@@ -47,6 +47,12 @@ QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 
 } // namespace
 
+void describe(QWidget* control, const char* name, const char* description)
+{
+    control->setAccessibleName(QString::fromUtf8(name));
+    control->setAccessibleDescription(QString::fromUtf8(description));
+}
+
 Fenster1::Fenster1()
 {
     windows::add(this);
@@ -112,6 +118,21 @@ void Fenster1::CreateControls()
     staticText1_->setAutoFillBackground(true); // opaque
     staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
 
+    describe(canvas1_, "Szene mit Aufnahmewinkeln", "");
+    describe(staticText2_, "Gewählte Technik", "Name der zuletzt gewählten Stereotechnik");
+    describe(slider1_, "Abstand", "Abstand der beiden Mikrofone in Zentimetern, 0 bis 300");
+    describe(slider2_, "Winkel", "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180");
+    describe(slider3_, "Richtcharakteristik", "Kugel, breite Niere, Niere, Hyperniere oder Acht");
+    describe(canvas2_, "Symbol der Richtcharakteristik", "Polardiagramm der gewählten Richtcharakteristik");
+    describe(editField1_, "Abstand in cm", "Abstand eingeben und mit der Eingabetaste übernehmen");
+    describe(editField2_, "Winkel in Grad", "Winkel eingeben und mit der Eingabetaste übernehmen");
+    describe(pushButton2_, "Info", "Zeigt Erklärungen und den Schalter live drag");
+    describe(staticText1_, "Koeffizient der Richtcharakteristik", "");
+
+    slider1_->setFocusPolicy(Qt::StrongFocus);
+    slider2_->setFocusPolicy(Qt::StrongFocus);
+    slider3_->setFocusPolicy(Qt::StrongFocus);
+    pushButton2_->setFocusPolicy(Qt::StrongFocus);
     QWidget::setTabOrder(slider1_, pushButton2_);
     QWidget::setTabOrder(pushButton2_, slider2_);
     QWidget::setTabOrder(slider2_, slider3_);

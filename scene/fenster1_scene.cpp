@@ -65,9 +65,21 @@ void Fenster1::Berechne()
 {
     ++searchRuns;
     const model::SearchResult result = model::searchRecordingAngles(micab, micalpha, micA);
+    QStringList spoken;
     for (int i = 0; i < result.count; ++i) {
-        WinkelZeichnen(result.calls[static_cast<size_t>(i)].halfAngle, result.calls[static_cast<size_t>(i)].kind);
+        const model::AngleCall call = result.calls[static_cast<size_t>(i)];
+        WinkelZeichnen(call.halfAngle, call.kind);
+        const int n = model::labelValue(call.halfAngle);
+        spoken.prepend(QStringLiteral("Aufnahmewinkel %1 %: %2%3 Grad")
+                           .arg(call.kind == 0 ? 100 : 75)
+                           .arg(n == 180 ? QStringLiteral("mindestens ") : QString())
+                           .arg(n));
     }
+    if (result.count == 1) {
+        spoken << QStringLiteral("75 % wird nicht erreicht");
+    }
+    canvas1_->setAccessibleDescription(spoken.join(QStringLiteral(", ")) +
+                                       QStringLiteral(". Abstand %1 cm, Winkel %2 Grad.").arg(micab).arg(micalpha));
     canvas1_->update();
 }
 

@@ -1,6 +1,7 @@
 #include "infofenster.h"
 
 #include "controls/canvas.h"
+#include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
@@ -94,6 +95,12 @@ void InfoFenster::CreateControls()
     checkBox1_ = new QCheckBox(QStringLiteral("live drag"), this);
     checkBox1_->setGeometry(309, 274, 89, 25);
     checkBox1_->setChecked(true);
+
+    describe(canvas1_, "Logo von Velmor", "");
+    describe(staticText2_, "Rechtehinweis", "");
+    describe(editField1_, "Info-Text", "Erklärung des Programms");
+    describe(okButton_, "OK", "Schließt das Info-Fenster");
+    describe(checkBox1_, "live drag", "Aufnahmewinkel schon während des Ziehens der Mikrofone neu berechnen");
 
     QWidget::setTabOrder(editField1_, canvas1_);
     QWidget::setTabOrder(okButton_, checkBox1_);
