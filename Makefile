@@ -1,9 +1,10 @@
 # make run    installs what is missing, builds and starts the application
 # make test   installs what is missing, builds and runs every test
 # make bench  builds in release mode and runs the benchmarks (JSON in build/bench.json)
+# make package builds the Debian package in build-release/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench package clean
 
 all: build
 
@@ -32,6 +33,11 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	@mkdir -p build
 	@bash scripts/run-bench build-release build/bench.json
+
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
+	@ls build-release/*.deb
 
 clean:
 	rm -rf build build-asan build-release

@@ -38,3 +38,30 @@ add_dependencies(stereo-aufnahmewinkel saw_resources)
 
 add_executable(make-artwork tools/make_artwork.cpp)
 target_link_libraries(make-artwork PRIVATE Qt6::Gui saw_model saw_warnings)
+
+# Install: the executable, its pictures where it finds them relative to itself, the desktop entry,
+# the icon in the hicolor theme and the AppStream metainfo, all under one application id.
+file(RELATIVE_PATH SAW_RESOURCES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/${SAW_APP_ID}/resources)
+target_compile_definitions(saw_gui PRIVATE SAW_RESOURCES_FROM_BIN="${SAW_RESOURCES_FROM_BIN}")
+install(TARGETS stereo-aufnahmewinkel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${SAW_APP_ID}/resources)
+install(FILES packaging/${SAW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/${SAW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+    install(FILES packaging/icons/${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${SAW_APP_ID}.png)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME stereo-aufnahmewinkel)
+set(CPACK_PACKAGE_VENDOR "Velmor Audio")
+set(CPACK_PACKAGE_CONTACT "Velmor Audio <support@velmor.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plan the recording angle of a stereo main microphone pair")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's platform plugins and a font are loaded at run time, so the library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+include(CPack)

@@ -8,8 +8,8 @@
 #include <array>
 #include <optional>
 
-#ifndef SAW_APP_ID
-#define SAW_APP_ID "de.tondora.StereoAufnahmewinkel"
+#ifndef SAW_RESOURCES_FROM_BIN
+#define SAW_RESOURCES_FROM_BIN "../share/de.tondora.StereoAufnahmewinkel/resources"
 #endif
 
 namespace pictures {
@@ -92,7 +92,7 @@ QString resourcesFolder()
     }
     const QDir appDir(QCoreApplication::applicationDirPath());
     for (const QString& candidate :
-         {appDir.filePath("resources"), appDir.filePath("../share/" SAW_APP_ID "/resources")}) {
+         {appDir.filePath("resources"), appDir.filePath(SAW_RESOURCES_FROM_BIN)}) {
         if (QFileInfo(candidate).isDir()) {
             return QDir::cleanPath(candidate);
         }

@@ -23,7 +23,8 @@ target_link_libraries(wmclose PRIVATE X11::X11)
 
 function(saw_add_e2e_test name)
     add_test(NAME e2e_${name}
-             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}.sh $<TARGET_FILE:stereo-aufnahmewinkel>)
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}.sh $<TARGET_FILE:stereo-aufnahmewinkel>
+                     ${PROJECT_BINARY_DIR})
     set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
                          ENVIRONMENT "WMCLOSE=$<TARGET_FILE:wmclose>;${SAW_SANITIZER_ENV}")
 endfunction()
@@ -31,3 +32,4 @@ endfunction()
 saw_add_e2e_test(opening)
 saw_add_e2e_test(close_with_info)
 saw_add_e2e_test(quit_commands)
+saw_add_e2e_test(installed)

@@ -1,7 +1,9 @@
 // make-artwork: draws the program's pictures from code and writes them as PNG files, named as the
 // program loads them (no extension), into the folder given as the only argument.
 //
-//   make-artwork resources/
+//   make-artwork resources/ [packaging/icons/]
+//
+// With a second folder it also writes the application icon there, as SIZE.png in several sizes.
 //
 // The orchestra is seen from above with the conductor near the bottom centre, where the microphone
 // pair stands; its colours are muted so that the red and dark grey recording-angle edges and their
@@ -204,6 +206,37 @@ QImage logo()
     return image;
 }
 
+// The application icon: the pair with its recording angle opening towards the orchestra.
+QImage icon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(222, 210, 186));
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    // A few rows of the orchestra.
+    p.setBrush(QColor(150, 172, 150));
+    for (int i = 0; i < 5; ++i) {
+        p.drawEllipse(polar(QPointF(128, 200), 120, -60 + i * 30.0), 13, 13);
+    }
+    const QPointF apex(128, 196);
+    p.setPen(QPen(QColor(52, 52, 52), 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(apex, polar(apex, 128, -53));
+    p.drawLine(apex, polar(apex, 128, 53));
+    p.setPen(QPen(QColor(220, 52, 52), 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(apex, polar(apex, 150, -26));
+    p.drawLine(apex, polar(apex, 150, 26));
+    p.setPen(QPen(QColor(200, 190, 40), 12));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(100, 214), 17, 17);
+    p.setPen(QPen(QColor(220, 48, 48), 12));
+    p.drawEllipse(QPointF(156, 214), 17, 17);
+    return image;
+}
+
 bool save(const QImage& image, const QDir& folder, const char* name)
 {
     const QString path = folder.filePath(QString::fromUtf8(name));
@@ -218,8 +251,8 @@ bool save(const QImage& image, const QDir& folder, const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-artwork FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make-artwork FOLDER [ICON-FOLDER]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -235,5 +268,13 @@ int main(int argc, char** argv)
                     save(patternSymbol(a[2]), folder, "Symbole Niere") &&
                     save(patternSymbol(a[3]), folder, "Symbole Hyperniere") &&
                     save(patternSymbol(a[4]), folder, "Symbole Acht") && save(logo(), folder, "Velmor-logo");
-    return ok ? 0 : 1;
+    bool iconsOk = true;
+    if (argc == 3) {
+        const QDir icons(QString::fromLocal8Bit(argv[2]));
+        QDir().mkpath(icons.path());
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            iconsOk = save(icon(size), icons, QByteArray::number(size).append(".png").constData()) && iconsOk;
+        }
+    }
+    return ok && iconsOk ? 0 : 1;
 }
