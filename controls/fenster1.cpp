@@ -1,6 +1,7 @@
 // Building the main window: settings, controls with their initial values, then their handlers.
 #include "fenster1.h"
 
+#include "controls/controlstyle.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
@@ -15,12 +16,6 @@
 
 namespace {
 
-QFont textSize12()
-{
-    QFont font;
-    font.setPointSize(12);
-    return font;
-}
 
 QSlider* makeSlider(QWidget* parent, QRect geometry, int maximum, int value, int pageStep)
 {
@@ -46,12 +41,6 @@ QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 }
 
 } // namespace
-
-void describe(QWidget* control, const char* name, const char* description)
-{
-    control->setAccessibleName(QString::fromUtf8(name));
-    control->setAccessibleDescription(QString::fromUtf8(description));
-}
 
 Fenster1::Fenster1()
 {

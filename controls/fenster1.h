@@ -23,9 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// The German name and description a screen reader gives for a control.
-void describe(QWidget* control, const char* name, const char* description);
-
 class Fenster1 : public QMainWindow, public MenuHandlerHost
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "infofenster.h"
 
 #include "controls/canvas.h"
-#include "controls/fenster1.h"
+#include "controls/controlstyle.h"
 #include "scene/bundlepictures.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
@@ -11,15 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-QFont textSize12()
-{
-    QFont font;
-    font.setPointSize(12);
-    return font;
-}
-} // namespace
 
 InfoFenster::InfoFenster()
 {

@@ -1,0 +1,20 @@
+// Settings that the controls of both windows share.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+// Text size 12 of the layout: 12 pixels, so that texts fit the boxes the layout gives in pixels.
+inline QFont textSize12()
+{
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+// The German name and description a screen reader gives for a control.
+inline void describe(QWidget* control, const char* name, const char* description)
+{
+    control->setAccessibleName(QString::fromUtf8(name));
+    control->setAccessibleDescription(QString::fromUtf8(description));
+}
