@@ -178,31 +178,30 @@ QImage patternSymbol(float a)
 
 QImage logo()
 {
+    // The info window's notice covers the lower part of the logo: the mark sits in the upper half.
     QImage image(210, 99, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Two capsules whose recording angle opens upwards.
     p.setPen(QPen(QColor(60, 66, 84), 3));
-    p.drawLine(QPointF(38, 70), QPointF(14, 16));
-    p.drawLine(QPointF(38, 70), QPointF(62, 16));
+    p.drawLine(QPointF(26, 40), QPointF(10, 6));
+    p.drawLine(QPointF(26, 40), QPointF(42, 6));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 70, 60));
-    p.drawEllipse(QPointF(30, 78), 7, 7);
+    p.drawEllipse(QPointF(20, 46), 5, 5);
     p.setBrush(QColor(210, 180, 60));
-    p.drawEllipse(QPointF(46, 78), 7, 7);
+    p.drawEllipse(QPointF(32, 46), 5, 5);
     QFont name;
-    name.setPixelSize(34);
+    name.setPixelSize(30);
     name.setBold(true);
-    name.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(name);
     p.setPen(QColor(60, 66, 84));
-    p.drawText(QRectF(74, 14, 136, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velmor"));
+    p.drawText(QRectF(54, 0, 152, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velmor"));
     QFont tag;
-    tag.setPixelSize(13);
+    tag.setPixelSize(12);
     p.setFont(tag);
     p.setPen(QColor(110, 116, 130));
-    p.drawText(QRectF(76, 56, 134, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("audio tools"));
+    p.drawText(QRectF(56, 36, 150, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("audio tools"));
     return image;
 }
 
