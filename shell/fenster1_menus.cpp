@@ -45,6 +45,11 @@ void Fenster1::PushButton2_Action()
 void Fenster1::showInfoWindow()
 {
     InfoFenster* info = windows::instance<InfoFenster>();
+    if (!info->placed) {
+        // First shown centred over the main window, later where the user left it.
+        info->move(geometry().center() - info->rect().center());
+        info->placed = true;
+    }
     info->show();
     info->raise();
     info->activateWindow();

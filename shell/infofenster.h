@@ -23,6 +23,8 @@ public:
 
     static QString infoText();
 
+    bool placed = false; // has been given its first place on the screen
+
     Canvas* Canvas1() const { return canvas1_; }
     QLabel* StaticText2() const { return staticText2_; }
     QPlainTextEdit* EditField1() const { return editField1_; }
