@@ -16,7 +16,6 @@
 
 namespace {
 
-
 QSlider* makeSlider(QWidget* parent, QRect geometry, int maximum, int value, int pageStep)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);

@@ -32,17 +32,17 @@ public:
     ~Fenster1() override;
 
     // The model, in order of declaration.
-    int micab = 0;       // spacing between the capsules, cm, 0..300
-    int micalpha = 0;    // angle between the axes, degrees, 0..180 (0: parallel)
-    int micposli = 0;    // column of the left microphone in pic
-    int micposre = 0;    // column of the right microphone in pic
+    int micab = 0;    // spacing between the capsules, cm, 0..300
+    int micalpha = 0; // angle between the axes, degrees, 0..180 (0: parallel)
+    int micposli = 0; // column of the left microphone in pic
+    int micposre = 0; // column of the right microphone in pic
     bool abchange = false;
-    int ypos = 0;        // top row of the microphone symbols in pic
-    QImage pic;          // the scene, 546 x 442 at 16 bits per pixel
-    QImage picOnScreen;  // the exposed part of pic in the screen's 32-bit format, reused between paints
+    int ypos = 0;       // top row of the microphone symbols in pic
+    QImage pic;         // the scene, 546 x 442 at 16 bits per pixel
+    QImage picOnScreen; // the exposed part of pic in the screen's 32-bit format, reused between paints
     Graphics picGraphics;
     std::array<float, 5> mchar{}; // pattern coefficient A for each position of Slider3
-    float micA = 0.0f;   // coefficient of the current pattern
+    float micA = 0.0f;            // coefficient of the current pattern
     bool leftHalf = false;
     bool alphachange = false;
     bool preset = false; // a preset has been applied since start; never cleared

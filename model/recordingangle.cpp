@@ -67,8 +67,8 @@ float levelShiftPercent(float levelDiff)
         return 0.0f; // every term is 0: parallel axes, omnidirectional pairs, the centre line
     }
     const double x = levelDiff;
-    const double part = 0.0001729349558 * std::pow(x, 4.0) - 0.004932668 * std::pow(x, 3.0) - (0.148525 * x) * x +
-                        8.818633 * x;
+    const double part =
+        0.0001729349558 * std::pow(x, 4.0) - 0.004932668 * std::pow(x, 3.0) - (0.148525 * x) * x + 8.818633 * x;
     return static_cast<float>(part);
 }
 

@@ -62,8 +62,7 @@ struct SearchResult {
 float halfAngleOfStep(int sourceAngleDeg);
 
 // The outward search, given the shift at each whole source angle 1..90. Evaluates at most 91 steps.
-template <typename ShiftAt>
-SearchResult searchWith(ShiftAt shiftAt)
+template <typename ShiftAt> SearchResult searchWith(ShiftAt shiftAt)
 {
     SearchResult result;
     int s = 1;

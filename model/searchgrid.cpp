@@ -34,9 +34,7 @@ SearchResult SearchGrid::search(int spacingCm, int axisAngleDeg, int pattern) co
     const double* time = &timeParts_[static_cast<size_t>((spacingCm - spacing_.first) * kSteps)];
     const int row = (axisAngleDeg - axis_.first) * pattern_.size() + (pattern - pattern_.first);
     const float* level = &levelParts_[static_cast<size_t>(row * kSteps)];
-    return searchWith([=](int s) {
-        return static_cast<float>(static_cast<double>(level[s - 1]) + time[s - 1]);
-    });
+    return searchWith([=](int s) { return static_cast<float>(static_cast<double>(level[s - 1]) + time[s - 1]); });
 }
 
 } // namespace model

@@ -25,8 +25,7 @@ public:
     SearchResult search(int spacingCm, int axisAngleDeg, int pattern) const;
 
     // Visits every configuration ordered by spacing, then axis angle, then pattern.
-    template <typename Visit>
-    void forEach(Visit visit) const
+    template <typename Visit> void forEach(Visit visit) const
     {
         for (int ab = spacing_.first; ab <= spacing_.last; ++ab) {
             for (int alpha = axis_.first; alpha <= axis_.last; ++alpha) {
@@ -41,7 +40,7 @@ private:
     Range spacing_;
     Range axis_;
     Range pattern_;
-    std::vector<double> timeParts_;  // [spacing][step - 1]
+    std::vector<double> timeParts_; // [spacing][step - 1]
     std::vector<float> levelParts_; // [axis][pattern][step - 1]
 };
 

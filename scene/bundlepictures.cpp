@@ -33,8 +33,8 @@ Cache& cache()
 const char* fileName(Slot slot)
 {
     static constexpr std::array<const char*, SlotCount> names = {
-        "Symbole Acht", "Symbole BreiteNiere", "Symbole Niere", "Symbole Kugel",
-        "Symbole Hyperniere", "Orchester", "Velmor-logo"};
+        "Symbole Acht",       "Symbole BreiteNiere", "Symbole Niere", "Symbole Kugel",
+        "Symbole Hyperniere", "Orchester",           "Velmor-logo"};
     return names[slot];
 }
 
@@ -91,8 +91,7 @@ QString resourcesFolder()
         return QFileInfo(cache().folderOverride).isDir() ? cache().folderOverride : QString();
     }
     const QDir appDir(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {appDir.filePath("resources"), appDir.filePath(SAW_RESOURCES_FROM_BIN)}) {
+    for (const QString& candidate : {appDir.filePath("resources"), appDir.filePath(SAW_RESOURCES_FROM_BIN)}) {
         if (QFileInfo(candidate).isDir()) {
             return QDir::cleanPath(candidate);
         }
@@ -117,12 +116,33 @@ int fileReads()
     return cache().reads;
 }
 
-const QImage* SymboleAcht() { return load(Acht); }
-const QImage* SymboleBreiteNiere() { return load(BreiteNiere); }
-const QImage* SymboleNiere() { return load(Niere); }
-const QImage* SymboleKugel() { return load(Kugel); }
-const QImage* SymboleHyperniere() { return load(Hyperniere); }
-const QImage* Orchester() { return load(OrchesterSlot); }
-const QImage* Velmorlogo() { return load(Logo); }
+const QImage* SymboleAcht()
+{
+    return load(Acht);
+}
+const QImage* SymboleBreiteNiere()
+{
+    return load(BreiteNiere);
+}
+const QImage* SymboleNiere()
+{
+    return load(Niere);
+}
+const QImage* SymboleKugel()
+{
+    return load(Kugel);
+}
+const QImage* SymboleHyperniere()
+{
+    return load(Hyperniere);
+}
+const QImage* Orchester()
+{
+    return load(OrchesterSlot);
+}
+const QImage* Velmorlogo()
+{
+    return load(Logo);
+}
 
 } // namespace pictures

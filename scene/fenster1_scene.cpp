@@ -6,8 +6,8 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QtMath>
 #include <QSlider>
+#include <QtMath>
 
 #include <cmath>
 
@@ -204,8 +204,10 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     g.drawLine(apexX, apexY, model::whole(w / 2.0 + dx), endY);
 
     const int n = model::labelValue(halfangle);
-    const QString label = prefix + QString::fromUtf8(model::relationSign(n).data(), static_cast<qsizetype>(model::relationSign(n).size())) + QString::number(n) +
-                          QStringLiteral(" °");
+    const QString label =
+        prefix +
+        QString::fromUtf8(model::relationSign(n).data(), static_cast<qsizetype>(model::relationSign(n).size())) +
+        QString::number(n) + QStringLiteral(" °");
     g.drawString(label, 20, ypos + 35 + 20 * kind);
 }
 
@@ -213,12 +215,23 @@ void Fenster1::Canvas2_Paint(QPainter& g)
 {
     const QImage* symbol = nullptr;
     switch (slider3_->value()) {
-    case 0: symbol = pictures::SymboleKugel(); break;
-    case 1: symbol = pictures::SymboleBreiteNiere(); break;
-    case 2: symbol = pictures::SymboleNiere(); break;
-    case 3: symbol = pictures::SymboleHyperniere(); break;
-    case 4: symbol = pictures::SymboleAcht(); break;
-    default: break;
+    case 0:
+        symbol = pictures::SymboleKugel();
+        break;
+    case 1:
+        symbol = pictures::SymboleBreiteNiere();
+        break;
+    case 2:
+        symbol = pictures::SymboleNiere();
+        break;
+    case 3:
+        symbol = pictures::SymboleHyperniere();
+        break;
+    case 4:
+        symbol = pictures::SymboleAcht();
+        break;
+    default:
+        break;
     }
     if (symbol != nullptr) {
         g.setRenderHint(QPainter::SmoothPixmapTransform);

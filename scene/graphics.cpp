@@ -17,10 +17,10 @@ QPen penOf(const Graphics& g)
 
 QImage atPixelRatio(const QImage& picture, qreal dpr)
 {
-    QImage scaled = picture
-                        .scaled((picture.deviceIndependentSize() * dpr).toSize(), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB16);
+    QImage scaled =
+        picture
+            .scaled((picture.deviceIndependentSize() * dpr).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB16);
     scaled.setDevicePixelRatio(dpr);
     return scaled;
 }

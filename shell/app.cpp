@@ -7,7 +7,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Stereo Aufnahmewinkel"));
     setDesktopFileName(QStringLiteral(SAW_APP_ID)); // ties the windows to the desktop entry and its icon
-    setQuitOnLastWindowClosed(false); // the main window's close quits explicitly
+    setQuitOnLastWindowClosed(false);               // the main window's close quits explicitly
 }
 
 bool App::notify(QObject* receiver, QEvent* event)

@@ -18,24 +18,28 @@ struct Item {
 };
 
 // Cut, copy, paste and select-all act on the focused text through the widgets' own editing.
+template <typename Editor> void edit(Editor* editor, const QString& name)
+{
+    if (name == "EditCut") {
+        editor->cut();
+    } else if (name == "EditCopy") {
+        editor->copy();
+    } else if (name == "EditPaste") {
+        editor->paste();
+    } else if (name == "EditSelectAll") {
+        editor->selectAll();
+    }
+}
+
 void editFocusedText(const QString& name)
 {
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (name == "EditCut") line->cut();
-        else if (name == "EditCopy") line->copy();
-        else if (name == "EditPaste") line->paste();
-        else if (name == "EditSelectAll") line->selectAll();
+        edit(line, name);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (name == "EditCut") plain->cut();
-        else if (name == "EditCopy") plain->copy();
-        else if (name == "EditPaste") plain->paste();
-        else if (name == "EditSelectAll") plain->selectAll();
+        edit(plain, name);
     } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
-        if (name == "EditCut") rich->cut();
-        else if (name == "EditCopy") rich->copy();
-        else if (name == "EditPaste") rich->paste();
-        else if (name == "EditSelectAll") rich->selectAll();
+        edit(rich, name);
     }
 }
 

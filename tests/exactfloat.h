@@ -40,17 +40,18 @@ inline bool printsAs(float value, const char* printed)
     return std::strtod(buffer, nullptr) == std::strtod(printed, nullptr);
 }
 
-#define COMPARE_PRINTED(actual, printed)                                                                          \
-    do {                                                                                                          \
-        const float a_ = (actual);                                                                                \
-        QVERIFY2(printsAs(a_, printed),                                                                           \
-                 qPrintable(QStringLiteral("got %1, expected %2").arg(double(a_), 0, 'g', 10).arg(printed)));     \
+#define COMPARE_PRINTED(actual, printed)                                                                               \
+    do {                                                                                                               \
+        const float a_ = (actual);                                                                                     \
+        QVERIFY2(printsAs(a_, printed),                                                                                \
+                 qPrintable(QStringLiteral("got %1, expected %2").arg(double(a_), 0, 'g', 10).arg(printed)));          \
     } while (false)
 
-#define COMPARE_FLOAT_EXACT(actual, expected)                                                                     \
-    do {                                                                                                          \
-        const float a_ = (actual);                                                                                \
-        const float e_ = (expected);                                                                              \
-        QVERIFY2(std::bit_cast<std::uint32_t>(a_) == std::bit_cast<std::uint32_t>(e_),                            \
-                 qPrintable(QStringLiteral("got %1, expected %2").arg(double(a_), 0, 'g', 10).arg(double(e_), 0, 'g', 10))); \
+#define COMPARE_FLOAT_EXACT(actual, expected)                                                                          \
+    do {                                                                                                               \
+        const float a_ = (actual);                                                                                     \
+        const float e_ = (expected);                                                                                   \
+        QVERIFY2(std::bit_cast<std::uint32_t>(a_) == std::bit_cast<std::uint32_t>(e_),                                 \
+                 qPrintable(                                                                                           \
+                     QStringLiteral("got %1, expected %2").arg(double(a_), 0, 'g', 10).arg(double(e_), 0, 'g', 10)));  \
     } while (false)

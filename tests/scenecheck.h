@@ -19,8 +19,8 @@ inline QColor quantised(QColor c)
     one.fill(c);
     return one.pixelColor(0, 0);
 }
-inline const QColor kGrey = quantised(QColor(52, 52, 52));     // full angle, coincident pair
-inline const QColor kRed = quantised(QColor(255, 52, 52));     // 75 % angle
+inline const QColor kGrey = quantised(QColor(52, 52, 52)); // full angle, coincident pair
+inline const QColor kRed = quantised(QColor(255, 52, 52)); // 75 % angle
 inline const QColor kYellowMic = quantised(QColor(218, 218, 48));
 inline const QColor kRedMic = quantised(QColor(255, 48, 48));
 
@@ -129,7 +129,8 @@ inline bool showsAngles(const QImage& pic, int ypos, const model::SearchResult& 
     if (r.count == 2) {
         const int n75 = model::labelValue(r.calls[0].halfAngle);
         // Where both angles coincide to a pixel, the grey edges cover the red ones.
-        if (std::fabs(r.calls[0].halfAngle - full.halfAngle) > 0.01f && edgeHits(pic, r.calls[0].halfAngle, ypos, kRed) < 4) {
+        if (std::fabs(r.calls[0].halfAngle - full.halfAngle) > 0.01f &&
+            edgeHits(pic, r.calls[0].halfAngle, ypos, kRed) < 4) {
             *why = QString("red edges of %1 degrees missing").arg(n75);
             return false;
         }

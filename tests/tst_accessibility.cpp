@@ -67,10 +67,12 @@ private slots:
         for (const auto& [control, name] : names) {
             QCOMPARE(accessibleText(control, QAccessible::Name), name);
         }
-        for (QWidget* control : {static_cast<QWidget*>(window->Slider1()), static_cast<QWidget*>(window->Slider2()),
-                                 static_cast<QWidget*>(window->Slider3()), static_cast<QWidget*>(window->EditField1()),
-                                 static_cast<QWidget*>(window->EditField2()), static_cast<QWidget*>(info->CheckBox1())}) {
-            QVERIFY2(!accessibleText(control, QAccessible::Description).isEmpty(), qPrintable(control->accessibleName()));
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->Slider1()), static_cast<QWidget*>(window->Slider2()),
+              static_cast<QWidget*>(window->Slider3()), static_cast<QWidget*>(window->EditField1()),
+              static_cast<QWidget*>(window->EditField2()), static_cast<QWidget*>(info->CheckBox1())}) {
+            QVERIFY2(!accessibleText(control, QAccessible::Description).isEmpty(),
+                     qPrintable(control->accessibleName()));
         }
     }
 

@@ -1,4 +1,5 @@
 // Spacing, angle and pattern entry with real key and mouse events on a real main window.
+#include "guitest.h"
 #include "scenecheck.h"
 
 #include "controls/fenster1.h"
@@ -27,19 +28,6 @@ class TestEntry : public QObject
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         typeText(field, text);
-    }
-
-    // Key presses carrying each character, also those without a key of their own on the keyboard.
-    static void typeText(QWidget* field, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(field, c.toLatin1());
-            } else {
-                QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
     }
 
     bool sceneMatchesModel(QString* why) const
@@ -237,11 +225,7 @@ private slots:
 
         const QImage* symbols[] = {pictures::SymboleKugel(), pictures::SymboleBreiteNiere(), pictures::SymboleNiere(),
                                    pictures::SymboleHyperniere(), pictures::SymboleAcht()};
-        const QImage shown = window->Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage expected(32, 32, QImage::Format_RGB32);
-        expected.fill(window->Canvas2()->palette().color(QPalette::Window));
-        QPainter(&expected).drawImage(0, 0, *symbols[position]);
-        QVERIFY(shown == expected);
+        QVERIFY(canvasShowsSymbol(window->Canvas2(), *symbols[position]));
     }
 };
 

@@ -1,4 +1,5 @@
 // The menu bar, its shortcuts across windows, and the six technique presets.
+#include "guitest.h"
 #include "scenecheck.h"
 
 #include "controls/fenster1.h"
@@ -112,12 +113,18 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("angle75");
         QTest::addColumn<int>("angle100");
-        QTest::newRow("ab 35 cm") << int(Qt::Key_1) << 35 << 0 << 0 << "Char. 1" << "ab 35 cm" << 106 << 180;
-        QTest::newRow("ab 65 cm") << int(Qt::Key_2) << 65 << 0 << 0 << "Char. 1" << "ab 65 cm" << 52 << 106;
-        QTest::newRow("XY 110") << int(Qt::Key_3) << 0 << 110 << 2 << "Char. 0.5" << "XY 110°" << 118 << 170;
-        QTest::newRow("Blumlein") << int(Qt::Key_4) << 0 << 90 << 4 << "Char. 0" << "Blumlein" << 66 << 92;
-        QTest::newRow("ORTF") << int(Qt::Key_5) << 17 << 110 << 2 << "Char. 0.5" << "ORTF" << 68 << 94;
-        QTest::newRow("NOS") << int(Qt::Key_6) << 30 << 90 << 2 << "Char. 0.5" << "NOS" << 56 << 78;
+        QTest::newRow("ab 35 cm") << int(Qt::Key_1) << 35 << 0 << 0 << "Char. 1"
+                                  << "ab 35 cm" << 106 << 180;
+        QTest::newRow("ab 65 cm") << int(Qt::Key_2) << 65 << 0 << 0 << "Char. 1"
+                                  << "ab 65 cm" << 52 << 106;
+        QTest::newRow("XY 110") << int(Qt::Key_3) << 0 << 110 << 2 << "Char. 0.5"
+                                << "XY 110°" << 118 << 170;
+        QTest::newRow("Blumlein") << int(Qt::Key_4) << 0 << 90 << 4 << "Char. 0"
+                                  << "Blumlein" << 66 << 92;
+        QTest::newRow("ORTF") << int(Qt::Key_5) << 17 << 110 << 2 << "Char. 0.5"
+                              << "ORTF" << 68 << 94;
+        QTest::newRow("NOS") << int(Qt::Key_6) << 30 << 90 << 2 << "Char. 0.5"
+                             << "NOS" << 56 << 78;
     }
     void presetsByShortcut()
     {
@@ -153,11 +160,7 @@ private slots:
     void presetSymbolFollowsThePatternSlider()
     {
         QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier); // Blumlein: figure-of-eight
-        const QImage shown = window->Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage expected(32, 32, QImage::Format_RGB32);
-        expected.fill(window->Canvas2()->palette().color(QPalette::Window));
-        QPainter(&expected).drawImage(0, 0, *pictures::SymboleAcht());
-        QVERIFY(shown == expected);
+        QVERIFY(canvasShowsSymbol(window->Canvas2(), *pictures::SymboleAcht()));
     }
 
     void ortfFromTheDefaultsRecomputesAsOften()

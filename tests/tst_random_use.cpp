@@ -4,6 +4,7 @@
 // redraw, and never a second info window. A failure prints the actions that lead to it.
 //
 // SAW_RANDOM_SEED and SAW_RANDOM_ACTIONS override the seed and the number of actions.
+#include "guitest.h"
 #include "scenecheck.h"
 
 #include "controls/fenster1.h"
@@ -24,10 +25,34 @@
 
 namespace {
 
-const QStringList kTexts = {
-    "80", "0", "300", "301", "Abstand: 120 cm", "Winkel: 45 °", "Abstand:80", "Winkel:", "-20", "+7.5", "65,5",
-    "12.5", ".", "-", "", "abc", "1e3", "99999999999999999999", "  42 ", "°", "ß€", QString::fromUtf8("٣٤"),
-    "Abstand: Abstand: 5", "0000000000000000000000000000017", "Winkel: -0 °", "3.9999", "NaN", "inf"};
+const QStringList kTexts = {"80",
+                            "0",
+                            "300",
+                            "301",
+                            "Abstand: 120 cm",
+                            "Winkel: 45 °",
+                            "Abstand:80",
+                            "Winkel:",
+                            "-20",
+                            "+7.5",
+                            "65,5",
+                            "12.5",
+                            ".",
+                            "-",
+                            "",
+                            "abc",
+                            "1e3",
+                            "99999999999999999999",
+                            "  42 ",
+                            "°",
+                            "ß€",
+                            QString::fromUtf8("٣٤"),
+                            "Abstand: Abstand: 5",
+                            "0000000000000000000000000000017",
+                            "Winkel: -0 °",
+                            "3.9999",
+                            "NaN",
+                            "inf"};
 
 } // namespace
 
@@ -38,7 +63,7 @@ class TestRandomUse : public QObject
     std::unique_ptr<Fenster1> window;
     std::mt19937 rng;
     QStringList actions;
-    bool overlayShown = true; // the last redraw was a full one
+    bool overlayShown = true;           // the last redraw was a full one
     bool typedInto[2] = {false, false}; // a field holds typed text not yet taken
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -49,18 +74,6 @@ class TestRandomUse : public QObject
     {
         window->activateWindow();
         return QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 2000);
-    }
-
-    static void typeText(QWidget* target, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(target, c.toLatin1());
-            } else {
-                QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-                QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
     }
 
     // Moving the focus takes the typed text of the field it leaves.
@@ -77,7 +90,8 @@ class TestRandomUse : public QObject
     {
         const int which = pick(3);
         QSlider* slider = which == 0 ? window->Slider1() : which == 1 ? window->Slider2() : window->Slider3();
-        const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const Qt::Key keys[] = {Qt::Key_Right,    Qt::Key_Left, Qt::Key_PageUp,
+                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
         const Qt::Key key = keys[pick(6)];
         actions << QString("slider %1 key %2").arg(which + 1).arg(QKeySequence(key).toString());
         focusMovesTo(slider);
@@ -125,7 +139,8 @@ class TestRandomUse : public QObject
         actions << QString("%1 in field %2").arg(enter ? "keypad Enter" : "Return").arg(which + 1);
         focusMovesTo(field(which));
         field(which)->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field(which), enter ? Qt::Key_Enter : Qt::Key_Return, enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClick(field(which), enter ? Qt::Key_Enter : Qt::Key_Return,
+                        enter ? Qt::KeypadModifier : Qt::NoModifier);
         typedInto[which] = false;
         overlayShown = true;
     }
@@ -228,7 +243,10 @@ class TestRandomUse : public QObject
         }
         if (w.Slider1()->value() != w.micab || w.Slider2()->value() != w.micalpha) {
             return fail(QString("sliders %1, %2 against the model %3, %4")
-                            .arg(w.Slider1()->value()).arg(w.Slider2()->value()).arg(w.micab).arg(w.micalpha));
+                            .arg(w.Slider1()->value())
+                            .arg(w.Slider2()->value())
+                            .arg(w.micab)
+                            .arg(w.micalpha));
         }
         const QString spacing = QString::fromStdString(model::canonicalFieldText("Abstand: ", w.micab, " cm"));
         const QString angle = QString::fromStdString(model::canonicalFieldText("Winkel: ", w.micalpha, " °"));
@@ -261,26 +279,47 @@ private slots:
 
     void randomActions()
     {
-        const unsigned seed = qEnvironmentVariableIsSet("SAW_RANDOM_SEED")
-                                  ? qEnvironmentVariable("SAW_RANDOM_SEED").toUInt()
-                                  : 20261213u;
-        const int count = qEnvironmentVariableIsSet("SAW_RANDOM_ACTIONS")
-                              ? qEnvironmentVariableIntValue("SAW_RANDOM_ACTIONS")
-                              : 3000;
+        const unsigned seed =
+            qEnvironmentVariableIsSet("SAW_RANDOM_SEED") ? qEnvironmentVariable("SAW_RANDOM_SEED").toUInt() : 20261213u;
+        const int count =
+            qEnvironmentVariableIsSet("SAW_RANDOM_ACTIONS") ? qEnvironmentVariableIntValue("SAW_RANDOM_ACTIONS") : 3000;
         rng.seed(seed);
         window = std::make_unique<Fenster1>();
         QVERIFY(activateMain());
         qInfo("seed %u, %d actions", seed, count);
         for (int i = 0; i < count; ++i) {
             switch (pick(16)) {
-            case 0: case 1: case 2: sliderByKey(); break;
-            case 3: sliderByMouse(); break;
-            case 4: case 5: case 6: typeIntoField(); break;
-            case 7: case 8: takeValue(); break;
-            case 9: tabAway(); break;
-            case 10: case 11: case 12: drag(); break;
-            case 13: preset(); break;
-            default: infoWindow(); break;
+            case 0:
+            case 1:
+            case 2:
+                sliderByKey();
+                break;
+            case 3:
+                sliderByMouse();
+                break;
+            case 4:
+            case 5:
+            case 6:
+                typeIntoField();
+                break;
+            case 7:
+            case 8:
+                takeValue();
+                break;
+            case 9:
+                tabAway();
+                break;
+            case 10:
+            case 11:
+            case 12:
+                drag();
+                break;
+            case 13:
+                preset();
+                break;
+            default:
+                infoWindow();
+                break;
             }
             if (QTest::currentTestFailed() || !checkInvariants()) {
                 return;

@@ -1,4 +1,5 @@
 // The main window as it opens, and the scene it draws.
+#include "guitest.h"
 #include "scenecheck.h"
 
 #include "controls/fenster1.h"
@@ -82,11 +83,11 @@ private slots:
             QRect geometry;
         };
         const Row rows[] = {
-            {window->Canvas1(), {10, 10, 546, 442}},      {window->StaticText2(), {245, 390, 60, 20}},
-            {window->Slider1(), {20, 480, 125, 16}},      {window->Slider2(), {175, 480, 100, 16}},
-            {window->Slider3(), {300, 480, 102, 16}},     {window->Canvas2(), {370, 512, 32, 32}},
-            {window->EditField1(), {20, 518, 125, 22}},   {window->EditField2(), {175, 518, 100, 22}},
-            {window->PushButton2(), {457, 524, 89, 20}},  {window->StaticText1(), {300, 512, 68, 32}},
+            {window->Canvas1(), {10, 10, 546, 442}},     {window->StaticText2(), {245, 390, 60, 20}},
+            {window->Slider1(), {20, 480, 125, 16}},     {window->Slider2(), {175, 480, 100, 16}},
+            {window->Slider3(), {300, 480, 102, 16}},    {window->Canvas2(), {370, 512, 32, 32}},
+            {window->EditField1(), {20, 518, 125, 22}},  {window->EditField2(), {175, 518, 100, 22}},
+            {window->PushButton2(), {457, 524, 89, 20}}, {window->StaticText1(), {300, 512, 68, 32}},
         };
         for (const Row& row : rows) {
             QCOMPARE(row.control->geometry(), row.geometry);
@@ -238,16 +239,8 @@ private slots:
                                    pictures::SymboleHyperniere(), pictures::SymboleAcht()};
         for (int value = 0; value <= 4; ++value) {
             window->Slider3()->setValue(value);
-            const QImage shown = window->Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const int dpr = qRound(shown.devicePixelRatio());
-            QImage expected(32 * dpr, 32 * dpr, QImage::Format_RGB32);
-            expected.setDevicePixelRatio(dpr);
-            expected.fill(window->Canvas2()->palette().color(QPalette::Window));
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(0, 0, 32, 32), *symbols[value]);
-            painter.end();
-            QVERIFY2(shown == expected, qPrintable(QString("symbol %1").arg(value)));
+            QVERIFY2(canvasShowsSymbol(window->Canvas2(), *symbols[value]),
+                     qPrintable(QString("symbol %1").arg(value)));
         }
     }
 };

@@ -84,8 +84,8 @@ QImage orchestra()
             // Chairs about 22 px apart along each row.
             const int count = std::max(1, static_cast<int>(std::lround(r * (s.toDeg - s.fromDeg) * kDeg / 22.0)) + 1);
             for (int i = 0; i < count; ++i) {
-                const double deg = count == 1 ? (s.fromDeg + s.toDeg) / 2
-                                              : s.fromDeg + (s.toDeg - s.fromDeg) * i / (count - 1);
+                const double deg =
+                    count == 1 ? (s.fromDeg + s.toDeg) / 2 : s.fromDeg + (s.toDeg - s.fromDeg) * i / (count - 1);
                 const QPointF at = polar(conductor, r, deg);
                 p.setPen(QPen(s.chair.darker(125), 1));
                 p.setBrush(s.chair);
