@@ -18,7 +18,7 @@ BENCHMARK(BM_Search_Default);
 
 void BM_Search_WorstCase(benchmark::State& state)
 {
-    // 1 cm, 30 degrees, hypercardioid: 75 % only at the last step, 100 % never, so 91 evaluations with
+    // 1 cm, 30 degrees, hypercardioid: 75 % only at the last step, 100 % never, so 90 evaluations with
     // both differences present.
     int ab = 1;
     for (auto _ : state) {

@@ -61,20 +61,29 @@ struct SearchResult {
 // Half angle in radians (single precision) for a whole source angle of 1..90 degrees.
 float halfAngleOfStep(int sourceAngleDeg);
 
-// The outward search, given the shift at each whole source angle 1..90. Evaluates at most 91 steps.
-template <typename ShiftAt> SearchResult searchWith(ShiftAt shiftAt)
+// The outward search, given the shift at each whole source angle 1..90. Evaluates each step at most
+// once: 90 evaluations at the most.
+template <typename ShiftAt>
+SearchResult searchWith(ShiftAt shiftAt)
 {
     SearchResult result;
     int s = 1;
+    float shift = 0.0f;
     for (; s <= kLastSourceAngleDeg; ++s) {
-        if (static_cast<double>(shiftAt(s)) >= 75.0) {
+        shift = shiftAt(s);
+        if (static_cast<double>(shift) >= 75.0) {
             result.step75 = s;
             result.calls[result.count++] = {halfAngleOfStep(s), 1};
             break;
         }
     }
-    for (; s <= kLastSourceAngleDeg; ++s) {
-        if (static_cast<double>(shiftAt(s)) >= 100.0) {
+    // The full angle is looked for from the step that reached 75 % on, that step included; its shift
+    // is known already.
+    for (bool known = s <= kLastSourceAngleDeg; s <= kLastSourceAngleDeg; ++s, known = false) {
+        if (!known) {
+            shift = shiftAt(s);
+        }
+        if (static_cast<double>(shift) >= 100.0) {
             result.step100 = s;
             result.calls[result.count++] = {halfAngleOfStep(s), 0};
             return result;

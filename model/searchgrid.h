@@ -25,7 +25,8 @@ public:
     SearchResult search(int spacingCm, int axisAngleDeg, int pattern) const;
 
     // Visits every configuration ordered by spacing, then axis angle, then pattern.
-    template <typename Visit> void forEach(Visit visit) const
+    template <typename Visit>
+    void forEach(Visit visit) const
     {
         for (int ab = spacing_.first; ab <= spacing_.last; ++ab) {
             for (int alpha = axis_.first; alpha <= axis_.last; ++alpha) {

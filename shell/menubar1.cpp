@@ -18,7 +18,8 @@ struct Item {
 };
 
 // Cut, copy, paste and select-all act on the focused text through the widgets' own editing.
-template <typename Editor> void edit(Editor* editor, const QString& name)
+template <typename Editor>
+void edit(Editor* editor, const QString& name)
 {
     if (name == "EditCut") {
         editor->cut();

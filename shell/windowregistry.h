@@ -14,7 +14,8 @@ void forget(QWidget* window);
 // Deletes every window still registered; the application calls this at shutdown.
 void releaseAll();
 
-template <typename W> W* instance()
+template <typename W>
+W* instance()
 {
     if (QWidget* existing = find(W::staticMetaObject.className())) {
         return static_cast<W*>(existing);

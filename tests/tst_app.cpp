@@ -14,7 +14,8 @@
 namespace {
 
 // Runs f with standard error going to a file, and returns what was written.
-template <typename F> QByteArray standardErrorOf(F f)
+template <typename F>
+QByteArray standardErrorOf(F f)
 {
     QTemporaryFile capture;
     if (!capture.open()) {

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(relationSign(178), std::string_view("= "));
     }
 
-    void searchEvaluatesAtMostNinetyOneSteps()
+    void searchEvaluatesEachStepOnce()
     {
         int evaluations = 0;
         const SearchResult r = searchWith([&](int) {
@@ -219,7 +219,7 @@ private slots:
             ++evaluations;
             return s >= 1 ? 80.0f : 0.0f; // 75 at the first step, 100 never
         });
-        QCOMPARE(evaluations, 91);
+        QCOMPARE(evaluations, 90); // the step that reached 75 % is not evaluated again
     }
 
     void labelValuesAreTwiceTheStep()
