@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QtMath>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -213,27 +214,14 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
 
 void Fenster1::Canvas2_Paint(QPainter& g)
 {
-    const QImage* symbol = nullptr;
-    switch (slider3_->value()) {
-    case 0:
-        symbol = pictures::SymboleKugel();
-        break;
-    case 1:
-        symbol = pictures::SymboleBreiteNiere();
-        break;
-    case 2:
-        symbol = pictures::SymboleNiere();
-        break;
-    case 3:
-        symbol = pictures::SymboleHyperniere();
-        break;
-    case 4:
-        symbol = pictures::SymboleAcht();
-        break;
-    default:
-        break;
+    // One symbol for each position of the pattern slider, omnidirectional to figure-of-eight.
+    static constexpr std::array symbols = {pictures::SymboleKugel, pictures::SymboleBreiteNiere, pictures::SymboleNiere,
+                                           pictures::SymboleHyperniere, pictures::SymboleAcht};
+    const int position = slider3_->value();
+    if (position < 0 || position >= static_cast<int>(symbols.size())) {
+        return;
     }
-    if (symbol != nullptr) {
+    if (const QImage* symbol = symbols[static_cast<size_t>(position)]()) {
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.drawImage(QRect(QPoint(0, 0), symbol->deviceIndependentSize().toSize()), *symbol);
     }
