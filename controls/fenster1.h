@@ -37,9 +37,8 @@ public:
     int micposli = 0; // column of the left microphone in pic
     int micposre = 0; // column of the right microphone in pic
     bool abchange = false;
-    int ypos = 0;       // top row of the microphone symbols in pic
-    QImage pic;         // the scene, 546 x 442 at 16 bits per pixel
-    QImage picOnScreen; // the exposed part of pic in the screen's 32-bit format, reused between paints
+    int ypos = 0; // top row of the microphone symbols in pic
+    QImage pic;   // the scene, 546 x 442 at 16 bits per pixel
     Graphics picGraphics;
     std::array<float, 5> mchar{}; // pattern coefficient A for each position of Slider3
     float micA = 0.0f;            // coefficient of the current pattern
@@ -125,6 +124,7 @@ private:
     void showInfoWindow();
     const QImage& orchestraAtScale(const QImage& orchestra);
 
+    QImage picOnScreen;     // the exposed part of pic in the screen's 32-bit format, reused between paints
     QImage orchestraScaled; // the orchestra at the scene's pixel ratio
     qint64 orchestraScaledFrom = 0;
     Canvas* canvas1_ = nullptr;

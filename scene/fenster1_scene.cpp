@@ -65,7 +65,13 @@ float Fenster1::RichtungBerechnen(float dt, float dL) const
 void Fenster1::Berechne()
 {
     ++searchRuns;
-    const model::SearchResult result = model::searchRecordingAngles(micab, micalpha, micA);
+    // Each step: the level difference, the time difference, then the phantom source they give.
+    const model::SearchResult result = model::searchWith([this](int step) {
+        const auto angle = static_cast<float>(step);
+        const float dL = BerechnedL(angle);
+        const float dt = Berechnedt(angle);
+        return RichtungBerechnen(dt, dL);
+    });
     QStringList spoken;
     for (int i = 0; i < result.count; ++i) {
         const model::AngleCall call = result.calls[static_cast<size_t>(i)];
