@@ -2,15 +2,24 @@
 E2E_FAIL=0
 E2E_TMP=$(mktemp -d)
 
-e2e_start() { # executable
-    local display
-    for display in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-    done
-    Xvfb ":$display" -screen 0 800x700x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself (-displayfd) and writes its number once it accepts clients, so a
+# run can never land on another program's display, whatever namespace that display's socket lives in.
+e2e_xvfb() {
+    local fifo="$E2E_TMP/displayfd" display=""
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
+    read -r -t 20 display <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$display" ] || ! kill -0 "$E2E_XVFB" 2>/dev/null; then
+        echo "FAIL: Xvfb did not start"; cat "$E2E_TMP/xvfb.log"
+        return 1
+    fi
     export DISPLAY=":$display"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+e2e_start() { # executable
+    e2e_xvfb || { e2e_finish_fail; return 1; }
     unset QT_QPA_PLATFORM
     "$1" >"$E2E_TMP/app.log" 2>&1 &
     E2E_APP=$!
