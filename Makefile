@@ -2,9 +2,10 @@
 # make test   installs what is missing, builds and runs every test
 # make bench  builds in release mode and runs the benchmarks (JSON in build/bench.json)
 # make package builds the Debian package in build-release/
+# make package-check  builds the package and checks it with lintian
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-asan bench package clean
+.PHONY: all deps configure build run test test-asan bench package package-check clean
 
 all: build
 
@@ -38,6 +39,11 @@ package: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target package
 	@ls build-release/*.deb
+
+# lintian is installed only here, so that make test stays light.
+package-check: package
+	@bash scripts/install-deps package-check
+	lintian --pedantic --info --display-info --fail-on error,warning build-release/stereo-aufnahmewinkel_*.deb
 
 clean:
 	rm -rf build build-asan build-release

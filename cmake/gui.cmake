@@ -52,16 +52,3 @@ foreach(size 16 32 48 64 128 256)
     install(FILES packaging/icons/${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${SAW_APP_ID}.png)
 endforeach()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME stereo-aufnahmewinkel)
-set(CPACK_PACKAGE_VENDOR "Velmor Audio")
-set(CPACK_PACKAGE_CONTACT "Velmor Audio <support@velmor.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plan the recording angle of a stereo main microphone pair")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's platform plugins and a font are loaded at run time, so the library scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
-include(CPack)

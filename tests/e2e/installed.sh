@@ -12,7 +12,9 @@ cmake --install "$builddir" --prefix "$prefix/a" >/dev/null || { echo "FAIL: cma
 id=de.tondora.StereoAufnahmewinkel
 for f in "bin/stereo-aufnahmewinkel" "share/$id/resources/Orchester" "share/$id/resources/Velmor-logo" \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-         "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png"; do
+         "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png" \
+         "bin/sra-table" "share/man/man1/stereo-aufnahmewinkel.1.gz" "share/man/man1/sra-table.1.gz" \
+         "share/doc/stereo-aufnahmewinkel/copyright" "share/doc/stereo-aufnahmewinkel/changelog.gz"; do
     if [ -f "$prefix/a/$f" ]; then echo "ok: installed $f"; else echo "FAIL: $f not installed"; E2E_FAIL=1; fi
 done
 if desktop-file-validate "$prefix/a/share/applications/$id.desktop"; then echo "ok: desktop-file-validate"
