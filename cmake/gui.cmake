@@ -27,8 +27,10 @@ target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
 target_link_libraries(saw_gui PUBLIC saw_model Qt6::Widgets PRIVATE saw_warnings)
 
-add_executable(stereo-aufnahmewinkel shell/main.cpp)
-target_link_libraries(stereo-aufnahmewinkel PRIVATE saw_gui saw_warnings)
+# Whether a display can be reached is asked of the X server directly, before Qt connects.
+find_package(X11 REQUIRED)
+add_executable(stereo-aufnahmewinkel shell/main.cpp shell/displaycheck.cpp shell/displaycheck.h)
+target_link_libraries(stereo-aufnahmewinkel PRIVATE saw_gui saw_warnings X11::xcb)
 
 # The pictures stay loose files beside the executable.
 add_custom_target(saw_resources ALL
