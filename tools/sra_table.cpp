@@ -1,11 +1,16 @@
-// sra-table: prints the recording angles of the model as CSV, one row per configuration.
+// sra-table: prints the recording angles of the model as CSV, one row per configuration, and
+// answers the planning questions from the other end: which pairs give a wanted angle, where each
+// source lands between the loudspeakers, and a chart to print.
 //
-//   sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B]
+//   sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B] [--angle100 N|A-B] [--angle75 N|A-B]
+//   sra-table --curve --micab N --micalpha N --pattern N
 //
-// angle75 is empty when the 75 % angle is never reached; angle100 is 180 for the fallback.
+// angle75 is empty when the 75 % angle is never reached, and no --angle75 range keeps such a row;
+// angle100 is 180 where full localisation is reached only at 90 degrees or not at all.
 
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
+#include "tools/planning.h"
 
 #include <charconv>
 #include <cstdio>
@@ -15,11 +20,21 @@
 
 namespace {
 
+constexpr std::string_view kUsage =
+    "usage: sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B] [--angle100 N|A-B] [--angle75 N|A-B]\n"
+    "       sra-table --curve --micab N --micalpha N --pattern N\n";
+
 struct Option {
     std::string_view name;
     int max;
     model::Range range;
+    bool given = false;
+
+    bool single() const { return given && range.first == range.last; }
+    bool holds(int value) const { return value >= range.first && value <= range.last; }
 };
+
+enum OptionIndex { Micab, Micalpha, Pattern, Angle100, Angle75 };
 
 std::optional<int> parseNumber(std::string_view text)
 {
@@ -48,6 +63,7 @@ std::optional<std::string> parseRange(std::string_view text, Option& option)
         return "--" + name + ": range '" + std::string(text) + "' runs backwards";
     }
     option.range = {*first, *last};
+    option.given = true;
     return std::nullopt;
 }
 
@@ -59,6 +75,67 @@ void append(std::string& out, int value)
     out.append(digits, end);
 }
 
+// The wanted angle. A row without a 75 % angle (kNeverReached, below 0) lies in no --angle75 range.
+bool keepRow(const Option* options, const planning::Angles& angles)
+{
+    return (!options[Angle100].given || options[Angle100].holds(angles.angle100)) &&
+           (!options[Angle75].given || options[Angle75].holds(angles.angle75));
+}
+
+// The shortest text that reads back as the same number, so a script compares what the search compared.
+template <typename Number>
+void appendExact(std::string& out, Number value)
+{
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    out.append(digits, end);
+}
+
+int printCurve(int spacingCm, int axisAngleDeg, int pattern)
+{
+    const planning::Curve curve = planning::curveOf(spacingCm, axisAngleDeg, pattern);
+    std::string out = "source_angle,time_shift,level_shift,shift,reached\n";
+    for (const auto& row : curve.rows) {
+        append(out, row.sourceAngleDeg);
+        out += ',';
+        appendExact(out, row.timeShift);
+        out += ',';
+        appendExact(out, row.levelShift);
+        out += ',';
+        appendExact(out, row.shift);
+        out += ',';
+        // A step of 0 is a threshold never reached; the search starts at 1 degree.
+        const bool at75 = curve.step75 != 0 && row.sourceAngleDeg == curve.step75;
+        const bool at100 = curve.step100 != 0 && row.sourceAngleDeg == curve.step100;
+        out += at75 && at100 ? "75 100" : at75 ? "75" : at100 ? "100" : "";
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int refuse(const char* message)
+{
+    std::fprintf(stderr, "sra-table: %s\n", message);
+    return 2;
+}
+
+// One configuration's localisation curve.
+int curve(const Option* options)
+{
+    if (options[Angle100].given || options[Angle75].given) {
+        return refuse("--angle100 and --angle75 select table rows; they do not go with --curve");
+    }
+    const Option& ab = options[Micab];
+    const Option& alpha = options[Micalpha];
+    const Option& pattern = options[Pattern];
+    if (!(ab.single() && alpha.single() && pattern.single())) {
+        return refuse("--curve needs exactly one configuration: --micab N --micalpha N --pattern N");
+    }
+    return printCurve(ab.range.first, alpha.range.first, pattern.range.first);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,12 +144,19 @@ int main(int argc, char** argv)
         {"micab", model::kMaxSpacingCm, {0, model::kMaxSpacingCm}},
         {"micalpha", model::kMaxAxisAngleDeg, {0, model::kMaxAxisAngleDeg}},
         {"pattern", model::kPatternCount - 1, {0, model::kPatternCount - 1}},
+        {"angle100", 2 * model::kLastSourceAngleDeg, {0, 2 * model::kLastSourceAngleDeg}},
+        {"angle75", 2 * model::kLastSourceAngleDeg, {0, 2 * model::kLastSourceAngleDeg}},
     };
+    bool curveWanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::puts("usage: sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B]");
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return 0;
+        }
+        if (arg == "--curve") {
+            curveWanted = true;
+            continue;
         }
         Option* option = nullptr;
         for (auto& candidate : options) {
@@ -94,10 +178,18 @@ int main(int argc, char** argv)
         }
     }
 
-    const model::SearchGrid grid(options[0].range, options[1].range, options[2].range);
+    const bool byAngle = options[Angle100].given || options[Angle75].given;
+    if (curveWanted) {
+        return curve(options);
+    }
+
+    const model::SearchGrid grid(options[Micab].range, options[Micalpha].range, options[Pattern].range);
     std::string out = "micab,micalpha,pattern,angle75,angle100\n";
     out.reserve(1 << 20);
     grid.forEach([&](int ab, int alpha, int pattern, const model::SearchResult& result) {
+        if (byAngle && !keepRow(options, planning::anglesOf(result))) {
+            return;
+        }
         append(out, ab);
         out += ',';
         append(out, alpha);
