@@ -9,6 +9,7 @@ add_library(saw_gui STATIC
     controls/fenster1_presets.cpp
     scene/bundlepictures.cpp
     scene/graphics.cpp
+    scene/scenepicture.cpp
     scene/fenster1_scene.cpp
     shell/app.cpp
     shell/infofenster.cpp

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "controls/canvas.h"
-#include "scene/graphics.h"
+#include "scene/scenepicture.h"
 #include "shell/menuhandlers.h"
 
 #include <QImage>
@@ -37,11 +37,11 @@ public:
     int micposli = 0; // column of the left microphone in pic
     int micposre = 0; // column of the right microphone in pic
     bool abchange = false;
-    int ypos = 0; // top row of the microphone symbols in pic
-    QImage pic;   // the scene, 546 x 442 at 16 bits per pixel
-    Graphics picGraphics;
-    std::array<float, 5> mchar{}; // pattern coefficient A for each position of Slider3
-    float micA = 0.0f;            // coefficient of the current pattern
+    int ypos = 0;                         // top row of the microphone symbols in pic
+    ScenePicture scenePicture;            // holds pic with its drawing context; paints it to the screen
+    QImage& pic = scenePicture.picture(); // the scene, 546 x 442 at 16 bits per pixel
+    std::array<float, 5> mchar{};         // pattern coefficient A for each position of Slider3
+    float micA = 0.0f;                    // coefficient of the current pattern
     bool leftHalf = false;
     bool alphachange = false;
     bool preset = false; // a preset has been applied since start; never cleared
@@ -122,11 +122,6 @@ private:
     void readSpacingField();
     void readAngleField();
     void showInfoWindow();
-    const QImage& orchestraAtScale(const QImage& orchestra);
-
-    QImage picOnScreen;     // the exposed part of pic in the screen's 32-bit format, reused between paints
-    QImage orchestraScaled; // the orchestra at the scene's pixel ratio
-    qint64 orchestraScaledFrom = 0;
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;
     QSlider* slider1_ = nullptr;

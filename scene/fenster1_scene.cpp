@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
-#include <QtMath>
 
 #include <array>
 #include <cmath>
@@ -90,59 +89,17 @@ void Fenster1::Berechne()
     canvas1_->update();
 }
 
-const QImage& Fenster1::orchestraAtScale(const QImage& orchestra)
-{
-    // The orchestra keeps its logical size on a high-resolution scene; scaled smoothly once, not on
-    // every redraw.
-    const qreal dpr = pic.devicePixelRatio();
-    if (dpr == orchestra.devicePixelRatio()) {
-        return orchestra;
-    }
-    if (orchestraScaled.isNull() || orchestraScaledFrom != orchestra.cacheKey() ||
-        orchestraScaled.devicePixelRatio() != dpr) {
-        orchestraScaled = atPixelRatio(orchestra, dpr);
-        orchestraScaledFrom = orchestra.cacheKey();
-    }
-    return orchestraScaled;
-}
-
 void Fenster1::Canvas1_Open()
 {
     // Backed by as many pixels as the screen has, so that a high-resolution screen shows the pair,
     // the edges and the labels sharp; all drawing stays in the canvas's own coordinates.
-    const qreal dpr = qMax<qreal>(1.0, qRound(canvas1_->devicePixelRatioF()));
-    pic = QImage(qRound(canvas1_->width() * dpr), qRound(canvas1_->height() * dpr), QImage::Format_RGB16);
-    pic.setDevicePixelRatio(dpr);
-    pic.fill(kPlainStage);
-    picGraphics = Graphics(&pic);
+    scenePicture.create(canvas1_->size(), canvas1_->devicePixelRatioF(), kPlainStage);
     Updatepic(true);
 }
 
 void Fenster1::Canvas1_Paint(QPainter& g, const QRect& exposed)
 {
-    // 16-bit pixels widened by repeating their high bits, as Qt's own conversion does; done here
-    // because Qt hands a whole-canvas conversion to its thread pool, which costs more than the work.
-    const qreal dpr = pic.devicePixelRatio();
-    const QRect source = QRect(QPoint(qFloor(exposed.left() * dpr), qFloor(exposed.top() * dpr)),
-                               QPoint(qCeil((exposed.right() + 1) * dpr) - 1, qCeil((exposed.bottom() + 1) * dpr) - 1))
-                             .intersected(pic.rect());
-    if (source.isEmpty()) {
-        return;
-    }
-    if (picOnScreen.width() < source.width() || picOnScreen.height() < source.height()) {
-        picOnScreen = QImage(pic.size(), QImage::Format_RGB32);
-    }
-    for (int row = 0; row < source.height(); ++row) {
-        const auto* from = reinterpret_cast<const quint16*>(pic.constScanLine(source.top() + row)) + source.left();
-        auto* to = reinterpret_cast<QRgb*>(picOnScreen.scanLine(row));
-        for (int col = 0; col < source.width(); ++col) {
-            const quint32 c = from[col];
-            to[col] = 0xff000000u | ((c << 8) & 0xf80000u) | ((c << 3) & 0x70000u) | ((c << 5) & 0xfc00u) |
-                      ((c >> 1) & 0x300u) | ((c << 3) & 0xf8u) | ((c >> 2) & 0x7u);
-        }
-    }
-    g.drawImage(QRectF(source.left() / dpr, source.top() / dpr, source.width() / dpr, source.height() / dpr),
-                picOnScreen, QRect(QPoint(0, 0), source.size()));
+    scenePicture.paint(g, exposed);
 }
 
 void Fenster1::Position()
@@ -155,10 +112,11 @@ void Fenster1::Position()
 void Fenster1::Updatepic(bool recalc)
 {
     const DiaphragmOffsets d = diaphragmOffsets(micalpha, ypos);
-    Graphics& g = picGraphics;
+    Graphics& g = scenePicture.graphics();
 
     if (const QImage* orchestra = pictures::Orchester()) {
-        g.drawPicture(orchestraAtScale(*orchestra), 0, 0);
+        // The orchestra keeps its logical size on a high-resolution scene.
+        g.drawPicture(scenePicture.atScale(*orchestra), 0, 0);
     } else {
         g.fill(kPlainStage);
     }
@@ -195,7 +153,7 @@ void Fenster1::Updatepic(bool recalc)
 
 void Fenster1::WinkelZeichnen(float halfangle, int kind)
 {
-    Graphics& g = picGraphics;
+    Graphics& g = scenePicture.graphics();
     const bool full = kind == 0;
     g.foreColor = full ? kFullAngleColour : kAngle75Colour;
     const QString prefix = full ? QStringLiteral("SRA 100% ") : QStringLiteral("SRA   75% ");

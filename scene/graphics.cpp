@@ -27,16 +27,11 @@ QImage atPixelRatio(const QImage& picture, qreal dpr)
 
 void Graphics::fill(const QColor& colour)
 {
-    if (picture_ != nullptr) {
-        picture_->fill(colour);
-    }
+    picture_->fill(colour);
 }
 
 void Graphics::drawPicture(const QImage& picture, int x, int y)
 {
-    if (picture_ == nullptr) {
-        return;
-    }
     QPainter painter(picture_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(x, y), picture.deviceIndependentSize().toSize()), picture);
@@ -44,15 +39,7 @@ void Graphics::drawPicture(const QImage& picture, int x, int y)
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2)
 {
-    if (picture_ == nullptr) {
-        return;
-    }
-    if (picture_->format() != QImage::Format_RGB16) {
-        QPainter painter(picture_);
-        painter.setPen(penOf(*this));
-        painter.drawLine(x1, y1, x2, y2);
-        return;
-    }
+    Q_ASSERT(picture_->format() == QImage::Format_RGB16);
     // The pen is a rectangle of penWidth x penHeight stamped at every point of the line, with its
     // top-left corner on the point. Drawn directly: Qt's painter takes a slow, thread-pooled path for
     // wide lines into 16-bit pictures, and the recording-angle edges run across the whole scene.
@@ -101,9 +88,6 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2)
 
 void Graphics::drawOval(int x, int y, int width, int height)
 {
-    if (picture_ == nullptr) {
-        return;
-    }
     QPainter painter(picture_);
     painter.setPen(penOf(*this));
     const int pen = qMax(penWidth, penHeight);
@@ -112,9 +96,6 @@ void Graphics::drawOval(int x, int y, int width, int height)
 
 void Graphics::drawString(const QString& text, int x, int y)
 {
-    if (picture_ == nullptr) {
-        return;
-    }
     QPainter painter(picture_);
     painter.setPen(foreColor);
     painter.drawText(x, y, text);

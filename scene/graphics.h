@@ -9,12 +9,12 @@
 // A picture smoothly scaled to keep its logical size at the given pixel ratio, as a 16-bit picture.
 QImage atPixelRatio(const QImage& picture, qreal dpr);
 
+class ScenePicture;
+
+// Made only by ScenePicture, so the picture it draws into is always the 16-bit scene.
 class Graphics
 {
 public:
-    Graphics() = default;
-    explicit Graphics(QImage* picture) : picture_(picture) {}
-
     int penWidth = 1;
     int penHeight = 1;
     QColor foreColor = Qt::black;
@@ -28,5 +28,8 @@ public:
     void drawString(const QString& text, int x, int y);
 
 private:
-    QImage* picture_ = nullptr;
+    friend class ScenePicture;
+    explicit Graphics(QImage* picture) : picture_(picture) {}
+
+    QImage* picture_;
 };

@@ -1,13 +1,19 @@
+# The fixture shared by the window tests.
+add_library(saw_windowtest STATIC windowtest.cpp windowtest.h)
+target_link_libraries(saw_windowtest PUBLIC saw_gui Qt6::Test PRIVATE saw_warnings)
+target_compile_definitions(saw_windowtest PUBLIC SAW_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
+
 # Widget tests on a real Fenster1 under the offscreen platform, reading the pictures of the source tree.
 function(saw_add_gui_test name)
-    saw_add_qtest(${name} LIBS saw_gui)
-    target_compile_definitions(${name} PRIVATE SAW_TEST_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
+    saw_add_qtest(${name} LIBS saw_gui saw_windowtest)
 endfunction()
 
 saw_add_gui_test(tst_scene)
 # The scene once more on a screen with twice the pixels.
 add_test(NAME tst_scene_hidpi COMMAND tst_scene)
 set_tests_properties(tst_scene_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
+# The scene picture's copy to the screen, against Qt's own conversion.
+saw_add_qtest(tst_scenepicture LIBS saw_gui)
 saw_add_gui_test(tst_pictures)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)

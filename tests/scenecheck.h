@@ -3,7 +3,7 @@
 
 #include "model/recordingangle.h"
 #include "scene/bundlepictures.h"
-#include "scene/graphics.h"
+#include "scene/scenepicture.h"
 
 #include <QImage>
 #include <QTest>
@@ -91,18 +91,17 @@ inline QRect labelStrip(int kind, int ypos)
 
 inline QImage expectedLabelStrip(const QString& text, int kind, int ypos, int dpr = 1)
 {
-    QImage reference(546 * dpr, 442 * dpr, QImage::Format_RGB16);
-    reference.setDevicePixelRatio(dpr);
-    reference.fill(Qt::white);
-    Graphics g(&reference);
+    ScenePicture reference;
+    reference.create(QSize(546, 442), dpr, Qt::white);
+    Graphics& g = reference.graphics();
     if (const QImage* orchestra = pictures::Orchester()) {
-        g.drawPicture(dpr == 1 ? *orchestra : atPixelRatio(*orchestra, dpr), 0, 0);
+        g.drawPicture(reference.atScale(*orchestra), 0, 0);
     }
     if (!text.isEmpty()) {
         g.foreColor = kind == 0 ? QColor(52, 52, 52) : QColor(255, 52, 52);
         g.drawString(text, 20, ypos + 35 + 20 * kind);
     }
-    return region(reference, labelStrip(kind, ypos));
+    return region(reference.picture(), labelStrip(kind, ypos));
 }
 
 inline QString labelText(int kind, int degrees)

@@ -1,4 +1,6 @@
 // Names and descriptions for screen readers, and the whole window by keyboard.
+#include "windowtest.h"
+
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
@@ -24,28 +26,11 @@ QString accessibleText(QWidget* w, QAccessible::Text what)
 }
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Fenster1> window;
-
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void init()
-    {
-        window = std::make_unique<Fenster1>();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void everyControlHasAGermanName()
     {
         InfoFenster* info = windows::instance<InfoFenster>();

@@ -1,5 +1,6 @@
 // Dragging the microphones with real mouse events, and the info window with its "live drag" switch.
 #include "scenecheck.h"
+#include "windowtest.h"
 
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
@@ -17,11 +18,9 @@
 
 #include <memory>
 
-class TestDragInfo : public QObject
+class TestDragInfo : public WindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Fenster1> window;
 
     void setSpacing(int cm)
     {
@@ -37,20 +36,6 @@ class TestDragInfo : public QObject
     InfoFenster* existingInfo() const { return static_cast<InfoFenster*>(windows::find("InfoFenster")); }
 
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void init()
-    {
-        window = std::make_unique<Fenster1>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void dragSteps_data()
     {
         QTest::addColumn<int>("pressX");
@@ -156,8 +141,7 @@ private slots:
         }
         QCOMPARE(windows::instance<InfoFenster>(), info);
         QVERIFY(info->isVisible());
-        const QWidgetList all = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<InfoFenster*>(w); }), 1);
+        QCOMPARE(infoWindowCount(), 1);
     }
 
     void okKeepsTheSwitch()

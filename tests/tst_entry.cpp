@@ -1,6 +1,7 @@
 // Spacing, angle and pattern entry with real key and mouse events on a real main window.
 #include "guitest.h"
 #include "scenecheck.h"
+#include "windowtest.h"
 
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
@@ -15,11 +16,9 @@
 
 #include <memory>
 
-class TestEntry : public QObject
+class TestEntry : public WindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Fenster1> window;
 
     void typeInto(QLineEdit* field, const QString& text)
     {
@@ -37,22 +36,6 @@ class TestEntry : public QObject
     }
 
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void init()
-    {
-        window = std::make_unique<Fenster1>();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTRY_COMPARE(QApplication::activeWindow(), window.get());
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void typedValues_data()
     {
         QTest::addColumn<int>("field"); // 1 spacing, 2 angle

@@ -1,6 +1,7 @@
 // The menu bar, its shortcuts across windows, and the six technique presets.
 #include "guitest.h"
 #include "scenecheck.h"
+#include "windowtest.h"
 
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
@@ -21,35 +22,11 @@
 
 #include <memory>
 
-class TestMenusPresets : public QObject
+class TestMenusPresets : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Fenster1> window;
-
-    static bool activate(QWidget* w)
-    {
-        w->activateWindow();
-        w->raise();
-        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000);
-    }
-
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void init()
-    {
-        window = std::make_unique<Fenster1>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(activate(window.get()));
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void menuBarStructure()
     {
         QMenuBar* bar = window->menuBar();
@@ -204,8 +181,7 @@ private slots:
         }
         QCOMPARE(windows::instance<InfoFenster>(), info);
         QVERIFY(info->isVisible());
-        const QWidgetList all = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<InfoFenster*>(w); }), 1);
+        QCOMPARE(infoWindowCount(), 1);
     }
 
     void commandsWithTheInfoWindowInFront()

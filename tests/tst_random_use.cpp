@@ -6,6 +6,7 @@
 // SAW_RANDOM_SEED and SAW_RANDOM_ACTIONS override the seed and the number of actions.
 #include "guitest.h"
 #include "scenecheck.h"
+#include "windowtest.h"
 
 #include "controls/fenster1.h"
 #include "model/fieldtext.h"
@@ -56,11 +57,10 @@ const QStringList kTexts = {"80",
 
 } // namespace
 
-class TestRandomUse : public QObject
+class TestRandomUse : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Fenster1> window;
     std::mt19937 rng;
     QStringList actions;
     bool overlayShown = true;           // the last redraw was a full one
@@ -261,22 +261,13 @@ class TestRandomUse : public QObject
             !scene::showsAngles(w.pic, w.ypos, model::searchRecordingAngles(w.micab, w.micalpha, w.micA), &why)) {
             return fail("scene: " + why);
         }
-        const QWidgetList all = QApplication::topLevelWidgets();
-        if (std::count_if(all.begin(), all.end(), [](QWidget* x) { return qobject_cast<InfoFenster*>(x); }) > 1) {
+        if (infoWindowCount() > 1) {
             return fail("a second info window exists");
         }
         return true;
     }
 
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void randomActions()
     {
         const unsigned seed =
@@ -284,8 +275,6 @@ private slots:
         const int count =
             qEnvironmentVariableIsSet("SAW_RANDOM_ACTIONS") ? qEnvironmentVariableIntValue("SAW_RANDOM_ACTIONS") : 3000;
         rng.seed(seed);
-        window = std::make_unique<Fenster1>();
-        QVERIFY(activateMain());
         qInfo("seed %u, %d actions", seed, count);
         for (int i = 0; i < count; ++i) {
             switch (pick(16)) {

@@ -1,6 +1,7 @@
 // The main window as it opens, and the scene it draws.
 #include "guitest.h"
 #include "scenecheck.h"
+#include "windowtest.h"
 
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
@@ -17,11 +18,9 @@
 
 using scene::hasColourNear;
 
-class TestScene : public QObject
+class TestScene : public WindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Fenster1> window;
 
     // Sets the configuration directly and redraws, as a handler does.
     void configure(int spacing, int angle, int pattern, bool recalc = true)
@@ -34,20 +33,6 @@ class TestScene : public QObject
     }
 
 private slots:
-    void initTestCase() { pictures::setResourcesFolder(SAW_TEST_RESOURCES); }
-
-    void init()
-    {
-        window = std::make_unique<Fenster1>();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        windows::releaseAll();
-    }
-
     void opensAtTheDefaults()
     {
         QCOMPARE(window->micab, 65);

@@ -1,0 +1,70 @@
+#include "scenepicture.h"
+
+#include <QPainter>
+#include <QtMath>
+
+void ScenePicture::create(QSize logicalSize, qreal screenRatio, const QColor& fill)
+{
+    const qreal ratio = qMax<qreal>(1.0, qRound(screenRatio));
+    picture_ = QImage(qRound(logicalSize.width() * ratio), qRound(logicalSize.height() * ratio), QImage::Format_RGB16);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(fill);
+    orchestraScaled_ = QImage();
+}
+
+int ScenePicture::pixelRatio() const
+{
+    return qMax(1, qRound(picture_.devicePixelRatio()));
+}
+
+const QImage& ScenePicture::atScale(const QImage& orchestra)
+{
+    const qreal ratio = picture_.devicePixelRatio();
+    if (ratio == orchestra.devicePixelRatio()) {
+        return orchestra;
+    }
+    if (orchestraScaled_.isNull() || orchestraScaledFrom_ != orchestra.cacheKey() ||
+        orchestraScaled_.devicePixelRatio() != ratio) {
+        orchestraScaled_ = atPixelRatio(orchestra, ratio);
+        orchestraScaledFrom_ = orchestra.cacheKey();
+    }
+    return orchestraScaled_;
+}
+
+QRect ScenePicture::sourceOf(const QRect& exposed) const
+{
+    const qreal ratio = picture_.devicePixelRatio();
+    return QRect(QPoint(qFloor(exposed.left() * ratio), qFloor(exposed.top() * ratio)),
+                 QPoint(qCeil((exposed.right() + 1) * ratio) - 1, qCeil((exposed.bottom() + 1) * ratio) - 1))
+        .intersected(picture_.rect());
+}
+
+void ScenePicture::paint(QPainter& painter, const QRect& exposed)
+{
+    // Widened here rather than by drawing the 16-bit picture: Qt hands a whole-canvas conversion to
+    // its thread pool, which costs more than the work.
+    const QRect source = sourceOf(exposed);
+    if (source.isEmpty()) {
+        return;
+    }
+    if (onScreen_.width() < source.width() || onScreen_.height() < source.height()) {
+        onScreen_ = QImage(picture_.size(), QImage::Format_RGB32);
+    }
+    for (int row = 0; row < source.height(); ++row) {
+        widenRgb16(reinterpret_cast<const quint16*>(picture_.constScanLine(source.top() + row)) + source.left(),
+                   reinterpret_cast<QRgb*>(onScreen_.scanLine(row)), source.width());
+    }
+    const qreal ratio = picture_.devicePixelRatio();
+    painter.drawImage(
+        QRectF(source.left() / ratio, source.top() / ratio, source.width() / ratio, source.height() / ratio), onScreen_,
+        QRect(QPoint(0, 0), source.size()));
+}
+
+void widenRgb16(const quint16* from, QRgb* to, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const quint32 c = from[i];
+        to[i] = 0xff000000u | ((c << 8) & 0xf80000u) | ((c << 3) & 0x70000u) | ((c << 5) & 0xfc00u) |
+                ((c >> 1) & 0x300u) | ((c << 3) & 0xf8u) | ((c >> 2) & 0x7u);
+    }
+}

@@ -1,0 +1,202 @@
+// The scene picture on its way to the screen: the 16-bit pixels widened exactly as Qt converts them,
+// and only the exposed part of the canvas painted, at the place it belongs, at pixel ratio 1 and 2.
+#include "scene/scenepicture.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QSize kScene(546, 442);
+const QRgb kUntouched = 0xff0a0b0c; // what the screen showed before the paint
+
+// Every pixel of the picture different from its neighbours, so a shifted copy shows.
+void fillWithNoise(QImage& picture, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<quint16*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            row[x] = static_cast<quint16>(random.bounded(0x10000));
+        }
+    }
+}
+
+QString firstDifference(const QImage& got, const QImage& expected)
+{
+    if (got == expected) {
+        return {};
+    }
+    if (got.size() != expected.size()) {
+        return QString("size %1x%2, expected %3x%4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    }
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            if (got.pixel(x, y) != expected.pixel(x, y)) {
+                return QString("device pixel (%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16);
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestScenePicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void widensEveryColourAsQtDoes()
+    {
+        QImage all(256, 256, QImage::Format_RGB16);
+        for (int y = 0; y < 256; ++y) {
+            auto* row = reinterpret_cast<quint16*>(all.scanLine(y));
+            for (int x = 0; x < 256; ++x) {
+                row[x] = static_cast<quint16>(y * 256 + x);
+            }
+        }
+        const QImage reference = all.convertToFormat(QImage::Format_RGB32);
+        QImage widened(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 256; ++y) {
+            widenRgb16(reinterpret_cast<const quint16*>(all.constScanLine(y)),
+                       reinterpret_cast<QRgb*>(widened.scanLine(y)), 256);
+        }
+        const QString difference = firstDifference(widened, reference);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void createsAtTheScreensRatio_data()
+    {
+        QTest::addColumn<qreal>("screenRatio");
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("1") << 1.0 << 1;
+        QTest::newRow("2") << 2.0 << 2;
+        QTest::newRow("1.25 rounds down") << 1.25 << 1;
+        QTest::newRow("1.5 rounds up") << 1.5 << 2;
+        QTest::newRow("below 1") << 0.5 << 1;
+    }
+    void createsAtTheScreensRatio()
+    {
+        QFETCH(qreal, screenRatio);
+        QFETCH(int, ratio);
+        ScenePicture scene;
+        scene.create(kScene, screenRatio, QColor(10, 20, 30));
+        QCOMPARE(scene.picture().format(), QImage::Format_RGB16);
+        QCOMPARE(scene.picture().size(), kScene * ratio);
+        QCOMPARE(scene.picture().deviceIndependentSize(), QSizeF(kScene));
+        QCOMPARE(scene.pixelRatio(), ratio);
+        QCOMPARE(scene.picture().pixelColor(kScene.width() * ratio - 1, kScene.height() * ratio - 1),
+                 QColor(8, 20, 24)); // filled, after the 16-bit quantisation
+    }
+
+    void orchestraScaledOnceAndKept()
+    {
+        QImage orchestra(kScene, QImage::Format_RGB16);
+        fillWithNoise(orchestra, 7);
+        ScenePicture scene;
+        scene.create(kScene, 1.0, Qt::white);
+        QCOMPARE(&scene.atScale(orchestra), &orchestra); // already at the ratio: drawn as it is
+
+        scene.create(kScene, 2.0, Qt::white);
+        const QImage& scaled = scene.atScale(orchestra);
+        QCOMPARE(scaled.size(), kScene * 2);
+        QCOMPARE(scaled.devicePixelRatio(), 2.0);
+        QCOMPARE(scaled.format(), QImage::Format_RGB16);
+        const qint64 key = scaled.cacheKey();
+        QCOMPARE(scene.atScale(orchestra).cacheKey(), key); // not scaled again
+
+        QImage other = orchestra.copy();
+        other.fill(Qt::red);
+        QVERIFY(scene.atScale(other).cacheKey() != key);
+        QCOMPARE(scene.atScale(other).pixelColor(100, 100), QColor(255, 0, 0));
+    }
+
+    void paintsExactlyTheExposedPart_data()
+    {
+        QTest::addColumn<int>("ratio");
+        QTest::addColumn<QRect>("exposed");
+        for (int ratio : {1, 2}) {
+            const auto row = [ratio](const char* name, QRect exposed) {
+                QTest::addRow("ratio %d, %s", ratio, name) << ratio << exposed;
+            };
+            row("whole canvas", QRect(QPoint(0, 0), kScene));
+            row("top left pixel", QRect(0, 0, 1, 1));
+            row("bottom right pixel", QRect(545, 441, 1, 1));
+            row("right column", QRect(545, 0, 1, 442));
+            row("bottom row", QRect(0, 441, 546, 1));
+            row("microphone strip", QRect(0, 362, 546, 16));
+            row("over the bottom right edge", QRect(530, 430, 40, 40));
+            row("over the top left edge", QRect(-5, -7, 20, 30));
+            row("outside", QRect(546, 0, 10, 10));
+            QRandomGenerator random(20261213u + static_cast<quint32>(ratio));
+            for (int i = 0; i < 12; ++i) {
+                const int x = random.bounded(546);
+                const int y = random.bounded(442);
+                const QRect exposed(x, y, 1 + random.bounded(546 - x), 1 + random.bounded(442 - y));
+                QTest::addRow("ratio %d, random %d,%d %dx%d", ratio, exposed.x(), exposed.y(), exposed.width(),
+                              exposed.height())
+                    << ratio << exposed;
+            }
+        }
+    }
+    void paintsExactlyTheExposedPart()
+    {
+        QFETCH(int, ratio);
+        QFETCH(QRect, exposed);
+        ScenePicture scene;
+        scene.create(kScene, ratio, Qt::black);
+        fillWithNoise(scene.picture(), static_cast<quint32>(exposed.x() * 1000 + exposed.y()));
+        const QImage reference = scene.picture().convertToFormat(QImage::Format_RGB32);
+
+        // The screen: the canvas at the same pixel ratio, showing something else before the paint.
+        QImage screen(kScene * ratio, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(ratio);
+        screen.fill(kUntouched);
+        QImage expected = screen.copy();
+        const QRect device(exposed.topLeft() * ratio, exposed.size() * ratio);
+        const QRect painted = device.intersected(screen.rect());
+        QCOMPARE(scene.sourceOf(exposed), painted);
+        for (int y = painted.top(); y <= painted.bottom(); ++y) {
+            std::copy_n(reinterpret_cast<const QRgb*>(reference.constScanLine(y)) + painted.left(), painted.width(),
+                        reinterpret_cast<QRgb*>(expected.scanLine(y)) + painted.left());
+        }
+
+        QPainter painter(&screen);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform); // as the canvas paints
+        scene.paint(painter, exposed);
+        painter.end();
+        const QString difference = firstDifference(screen, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void paintsTheSameAfterALargerPaint()
+    {
+        // The 32-bit copy is reused between paints; a small paint after a large one must not show any of it.
+        ScenePicture scene;
+        scene.create(kScene, 1.0, Qt::black);
+        fillWithNoise(scene.picture(), 3);
+        QImage screen(kScene, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        scene.paint(painter, QRect(QPoint(0, 0), kScene));
+        fillWithNoise(scene.picture(), 4);
+        scene.paint(painter, QRect(100, 200, 30, 5));
+        painter.end();
+        const QImage reference = scene.picture().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screen.copy(100, 200, 30, 5), reference.copy(100, 200, 30, 5));
+    }
+};
+
+QTEST_MAIN(TestScenePicture)
+#include "tst_scenepicture.moc"
