@@ -150,12 +150,17 @@ bool Fenster1::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
+        // Return and keypad Enter are told by their keys. On X11 a Ctrl combination carries its control
+        // character as text (Ctrl+M is 13, Ctrl+C is 3), which must never read as either of them:
+        // those keys go on to the field's own editing, Ctrl+C copying as it should.
         const auto* key = static_cast<QKeyEvent*>(event);
-        QString text = key->text();
+        QString text;
         if (key->key() == Qt::Key_Return) {
             text = QString(QChar(13));
         } else if (key->key() == Qt::Key_Enter) {
             text = QString(QChar(3));
+        } else if (key->text().size() == 1 && key->text().at(0).isPrint()) {
+            text = key->text();
         }
         return spacing ? EditField1_KeyDown(text) : EditField2_KeyDown(text);
     }

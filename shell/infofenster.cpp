@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -129,6 +130,16 @@ bool InfoFenster::_AblageSchließen_Action()
 void InfoFenster::Event_Close()
 {
     hide();
+}
+
+void InfoFenster::keyPressEvent(QKeyEvent* event)
+{
+    // OK is no cancel button: Escape would end the window and with it the user's "live drag" choice.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void InfoFenster::closeEvent(QCloseEvent* event)

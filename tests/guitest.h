@@ -19,6 +19,15 @@ inline void typeText(QWidget* target, const QString& text)
     }
 }
 
+// A Ctrl combination as X11 delivers it: the key with its control character as text (Ctrl+C carries
+// U+0003, Ctrl+M U+000D). QTest::keyClick sends no such text.
+inline void controlKeyClick(QWidget* target, Qt::Key key)
+{
+    const QString text(QChar(key - Qt::Key_A + 1));
+    QTest::sendKeyEvent(QTest::Press, target, key, text, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, target, key, text, Qt::ControlModifier);
+}
+
 // What the 32 x 32 symbol canvas must show for a symbol: the window background with the symbol at
 // its logical size, at the canvas's pixel ratio.
 inline QImage expectedSymbolCanvas(const QWidget* canvas, const QImage& symbol, int dpr)

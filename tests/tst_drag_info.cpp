@@ -164,6 +164,33 @@ private slots:
         release(330);
     }
 
+    void escapeKeepsTheWindowAndTheSwitch()
+    {
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+        QPointer<InfoFenster> info = existingInfo();
+        QVERIFY(info != nullptr);
+        QTRY_COMPARE(QApplication::activeWindow(), info.data());
+        QTest::mouseClick(info->CheckBox1(), Qt::LeftButton);
+        QVERIFY(!info->CheckBox1()->isChecked());
+        for (QWidget* focus : {static_cast<QWidget*>(info->EditField1()), static_cast<QWidget*>(info->OKButton()),
+                               static_cast<QWidget*>(info->CheckBox1())}) {
+            focus->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(!info.isNull());
+            QVERIFY(info->isVisible());
+            QCOMPARE(windows::find("InfoFenster"), info.data());
+        }
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(existingInfo(), info.data());
+        QVERIFY(info->isVisible());
+        QVERIFY(!info->CheckBox1()->isChecked());
+    }
+
     void closeBoxEndsTheWindow()
     {
         QPointer<InfoFenster> info = windows::instance<InfoFenster>();

@@ -8,6 +8,7 @@
 #include "shell/windowregistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -126,6 +127,63 @@ private slots:
         QTest::keyClick(window->EditField2(), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(window->micalpha, 33);
         QCOMPARE(window->EditField2()->text(), QString::fromUtf8("Winkel: 33 °"));
+    }
+
+    void controlKeysEditWithoutTakingTheValue_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("selectedBefore");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("Ctrl+C copies") << 1 << int(Qt::Key_C) << true << "80"
+                                       << "80"
+                                       << "80";
+        QTest::newRow("Ctrl+C copies the angle") << 2 << int(Qt::Key_C) << true << "80"
+                                                 << "80"
+                                                 << "80";
+        QTest::newRow("Ctrl+X cuts") << 1 << int(Qt::Key_X) << true << ""
+                                     << ""
+                                     << "80";
+        QTest::newRow("Ctrl+V pastes") << 2 << int(Qt::Key_V) << true << "12"
+                                       << ""
+                                       << "12";
+        QTest::newRow("Ctrl+A selects all") << 1 << int(Qt::Key_A) << false << "80"
+                                            << "80"
+                                            << "12";
+        QTest::newRow("Ctrl+M is no Return") << 1 << int(Qt::Key_M) << true << "80"
+                                             << "80"
+                                             << "12";
+        QTest::newRow("Ctrl+M is no Return in the angle") << 2 << int(Qt::Key_M) << true << "80"
+                                                          << "80"
+                                                          << "12";
+    }
+    void controlKeysEditWithoutTakingTheValue()
+    {
+        QFETCH(int, field);
+        QFETCH(int, key);
+        QFETCH(bool, selectedBefore);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(QString, clipboard);
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
+        typeInto(edit, "80");
+        if (selectedBefore) {
+            edit->selectAll();
+        }
+        QApplication::clipboard()->setText("12");
+        const int runs = window->searchRuns;
+        controlKeyClick(edit, Qt::Key(key));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->selectedText(), selected);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        // Only Return and keypad Enter take a typed value.
+        QCOMPARE(window->searchRuns, runs);
+        QCOMPARE(window->micab, 65);
+        QCOMPARE(window->micalpha, 0);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(field == 1 ? window->micab : window->micalpha, text.isEmpty() ? 0 : text.toInt());
     }
 
     void editingTheNumberInsideTheCanonicalText()
