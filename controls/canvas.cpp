@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,24 +25,34 @@ void Canvas::paintEvent(QPaintEvent* event)
 
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
+    if (tracking_) {
+        endTracking(); // the release of the previous press was lost
+    }
     if (event->button() != Qt::LeftButton || !onMouseDown) {
         event->ignore();
         return;
     }
-    const QPoint p = event->position().toPoint();
-    tracking_ = onMouseDown(p.x(), p.y());
-    event->setAccepted(tracking_);
+    last_ = event->position().toPoint();
+    const bool taken = onMouseDown(last_.x(), last_.y());
+    event->setAccepted(taken);
+    if (taken) {
+        startTracking();
+    }
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!tracking_ || !(event->buttons() & Qt::LeftButton)) {
+    if (!tracking_) {
         event->ignore();
         return;
     }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        endTracking(); // the button went up where this canvas could not see it
+        return;
+    }
+    last_ = event->position().toPoint();
     if (onMouseDrag) {
-        const QPoint p = event->position().toPoint();
-        onMouseDrag(p.x(), p.y());
+        onMouseDrag(last_.x(), last_.y());
     }
 }
 
@@ -51,9 +62,36 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    last_ = event->position().toPoint();
+    endTracking();
+}
+
+void Canvas::startTracking()
+{
+    tracking_ = true;
+    // Watched only while the button is down: any popup that opens now takes the release.
+    qApp->installEventFilter(this);
+}
+
+void Canvas::endTracking()
+{
     tracking_ = false;
+    qApp->removeEventFilter(this);
     if (onMouseUp) {
-        const QPoint p = event->position().toPoint();
-        onMouseUp(p.x(), p.y());
+        onMouseUp(last_.x(), last_.y());
     }
+}
+
+bool Canvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (tracking_ && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        const bool popupOpens = event->type() == QEvent::Show && widget->windowType() == Qt::Popup;
+        const bool windowLeft = event->type() == QEvent::WindowDeactivate && widget == window();
+        const bool grabTaken = event->type() == QEvent::UngrabMouse && widget == this;
+        if (popupOpens || windowLeft || grabTaken) {
+            endTracking();
+        }
+    }
+    return false;
 }

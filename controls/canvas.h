@@ -1,5 +1,7 @@
 // A drawing canvas: an optional backdrop picture, a paint handler, and press, drag and release
-// handlers. A press that the handler accepts sends the drag and release of that press here too.
+// handlers. A press that the handler accepts sends the drag and release of that press here too. When
+// the release of such a press never comes (a menu opened while the button was down, the window lost
+// the activation, the pointer was taken by another grab), the press ends as a release would end it.
 #pragma once
 
 #include <QImage>
@@ -27,8 +29,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const QImage* backdrop_ = nullptr;
+    void startTracking();
+    void endTracking(); // calls onMouseUp at the last known position
+
     bool tracking_ = false;
+    QPoint last_;
 };

@@ -11,9 +11,8 @@
 
 bool Fenster1::Canvas1_MouseDown(int x, int)
 {
-    if (x < canvas1_->width() / 2.0) {
-        leftHalf = true;
-    }
+    // Decided by this press alone, so that a press whose release was lost cannot leave it set.
+    leftHalf = x < canvas1_->width() / 2.0;
     return true;
 }
 

@@ -84,6 +84,77 @@ private slots:
         QCOMPARE(window->micab, 65);
     }
 
+    void lostReleaseEndsTheDrag_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a menu opens during the press") << "menu";
+        QTest::newRow("another window comes to the front") << "window";
+        QTest::newRow("the next press arrives first") << "press";
+    }
+    void lostReleaseEndsTheDrag()
+    {
+        QFETCH(QString, how);
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        setSpacing(83);
+        window->micalpha = 10;
+        window->UpdateWinkel();
+        press(200); // the left microphone
+        move(190);
+        QVERIFY(window->inDrag);
+        QVERIFY(window->leftHalf);
+        const int spacing = window->micab;
+        const int runs = window->searchRuns;
+        if (how == "menu") {
+            QTest::keyClick(window.get(), Qt::Key_B, Qt::AltModifier); // "&Bearbeiten"
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        } else if (how == "window") {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        } else {
+            press(400, 100);
+            QVERIFY(!window->leftHalf);
+        }
+        // Ended as a release ends it: with the full redraw.
+        QVERIFY(!window->inDrag);
+        QCOMPARE(window->searchRuns, runs + 1);
+        QCOMPARE(window->micab, spacing);
+        QString why;
+        QVERIFY2(scene::showsAngles(window->pic, 362, model::searchRecordingAngles(spacing, 10, 0.5f), &why),
+                 qPrintable(why));
+        if (how != "press") {
+            QVERIFY(!window->leftHalf);
+            // A slider that moves now recomputes the angles.
+            window->Slider2()->setValue(20);
+            QVERIFY2(scene::showsAngles(window->pic, 362, model::searchRecordingAngles(spacing, 20, 0.5f), &why),
+                     qPrintable(why));
+            window->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), window.get());
+            press(400, 100);
+        }
+        // The next drag on the right half moves the right microphone.
+        move(420, 100);
+        QVERIFY2(window->micab > spacing, qPrintable(QString::number(window->micab)));
+        release(420, 100);
+    }
+
+    void pressDecidesItsHalfByItself()
+    {
+        window->leftHalf = true; // as a press whose release never came would have left it
+        press(300);
+        QVERIFY(!window->leftHalf);
+        move(330);
+        QVERIFY(window->micab > 65);
+        release(330);
+        press(272);
+        QVERIFY(window->leftHalf);
+        release(272);
+    }
+
     void firstDragCreatesTheInfoWindowHiddenWithLiveDragOn()
     {
         QCOMPARE(existingInfo(), nullptr);
