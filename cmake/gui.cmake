@@ -30,6 +30,15 @@ target_link_libraries(saw_gui PUBLIC saw_model Qt6::Widgets PRIVATE saw_warnings
 
 # Whether a display can be reached is asked of the X server directly, before Qt connects.
 find_package(X11 REQUIRED)
+# On X11 the info window also empties the title that Qt fills in for it.
+target_link_libraries(saw_gui PRIVATE X11::xcb)
+
+# The application's icon travels inside the executable, so that every window carries it wherever the
+# executable runs from.
+qt_add_resources(saw_gui "icons" PREFIX "/icons" BASE packaging/icons FILES
+    packaging/icons/16.png packaging/icons/32.png packaging/icons/48.png packaging/icons/64.png
+    packaging/icons/128.png packaging/icons/256.png)
+
 add_executable(stereo-aufnahmewinkel shell/main.cpp shell/displaycheck.cpp shell/displaycheck.h)
 target_link_libraries(stereo-aufnahmewinkel PRIVATE saw_gui saw_warnings X11::xcb)
 

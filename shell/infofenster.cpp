@@ -8,10 +8,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 InfoFenster::InfoFenster()
 {
@@ -44,7 +51,8 @@ QString InfoFenster::infoText()
 void InfoFenster::Layout()
 {
     setWindowTitle(QString());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A dialog, so that it can belong to the main window (see showEvent).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(405, 370);
     setModal(false);
@@ -78,6 +86,11 @@ void InfoFenster::CreateControls()
     palette.setColor(QPalette::Text, Qt::black);
     editField1_->setPalette(palette);
     editField1_->setPlainText(infoText());
+    // The text can only be read and selected: a blinking text cursor would suggest it can be edited.
+    editField1_->setCursorWidth(0);
+    focusedText_ = palette;
+    showSelection(false);
+    editField1_->installEventFilter(this);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setGeometry(309, 323, 80, 20);
@@ -132,6 +145,25 @@ void InfoFenster::Event_Close()
     hide();
 }
 
+bool InfoFenster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editField1_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        showSelection(event->type() == QEvent::FocusIn);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The selection shows only while the text area has the focus, as in the other text fields.
+void InfoFenster::showSelection(bool shown)
+{
+    QPalette palette = focusedText_;
+    if (!shown) {
+        palette.setColor(QPalette::Highlight, focusedText_.color(QPalette::Base));
+        palette.setColor(QPalette::HighlightedText, focusedText_.color(QPalette::Text));
+    }
+    editField1_->setPalette(palette);
+}
+
 void InfoFenster::keyPressEvent(QKeyEvent* event)
 {
     // OK is no cancel button: Escape would end the window and with it the user's "live drag" choice.
@@ -140,6 +172,41 @@ void InfoFenster::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void InfoFenster::showEvent(QShowEvent* event)
+{
+    // It belongs to the main window: the window manager keeps it with that window and gives it no
+    // entry of its own in a task bar or window list.
+    QWidget* main = windows::find("Fenster1");
+    if (main != nullptr && main->windowHandle() != nullptr && windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(main->windowHandle());
+    }
+    clearTitleOnScreen();
+    QDialog::showEvent(event);
+}
+
+// The window has no title text. Qt's X11 plugin puts the application's name in for an empty title,
+// and a window list would show two windows of the same name; the name on screen is emptied again.
+void InfoFenster::clearTitleOnScreen()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || connection == nullptr ||
+        windowHandle() == nullptr) {
+        return;
+    }
+    const auto atom = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    };
+    const auto window = static_cast<xcb_window_t>(winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, 0, "");
+    xcb_flush(connection);
 }
 
 void InfoFenster::closeEvent(QCloseEvent* event)

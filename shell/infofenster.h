@@ -6,6 +6,7 @@
 #include "shell/menuhandlers.h"
 
 #include <QDialog>
+#include <QPalette>
 
 class Canvas;
 class QCheckBox;
@@ -38,15 +39,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout();
     void CreateControls();
     void AddMenuHandlers();
+    void clearTitleOnScreen();
+    void showSelection(bool shown);
 
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;
     QPlainTextEdit* editField1_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QCheckBox* checkBox1_ = nullptr;
+    QPalette focusedText_; // the text area's colours while it has the focus
 };

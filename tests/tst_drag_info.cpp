@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -281,6 +282,38 @@ private slots:
         move(330);
         QCOMPARE(window->searchRuns, runs + 1);
         release(330);
+    }
+
+    void infoTextShowsNoCursorAndNoSelectionWithoutFocus()
+    {
+        window->PushButton2_Action();
+        InfoFenster* info = existingInfo();
+        QTRY_COMPARE(QApplication::activeWindow(), info);
+        QPlainTextEdit* text = info->EditField1();
+        const auto shown = [text] { return text->viewport()->grab().toImage(); };
+        const auto placeCursor = [text](int anchor, int position) {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+        };
+        text->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(text->hasFocus());
+        // No text cursor, wherever it stands.
+        placeCursor(40, 40);
+        const QImage plain = shown();
+        placeCursor(70, 70);
+        QCOMPARE(shown(), plain);
+        // A selection shows while the area has the focus ...
+        placeCursor(0, 15);
+        QVERIFY(shown() != plain);
+        // ... and is hidden, though kept, when Tab moves on.
+        info->OKButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(!text->hasFocus());
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Info zu Tondora"));
+        QCOMPARE(shown(), plain);
+        text->setFocus(Qt::TabFocusReason);
+        QVERIFY(shown() != plain);
     }
 
     void infoWindowContents()
