@@ -1,9 +1,12 @@
 // The pictures of the resources folder: loaded once, shared, retried after a failure.
+#include "scenecheck.h"
+
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSlider>
@@ -42,6 +45,11 @@ QByteArray hugePngHeader()
         png.append(char((crc >> shift) & 0xff));
     }
     return png;
+}
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -203,6 +211,85 @@ private slots:
             QVERIFY(pictures::Velmorlogo() != nullptr);
         }
         windows::releaseAll();
+    }
+
+    // The stage's outline is the same on both sides of the pair's axis, between columns 272 and 273.
+    void stageIsSymmetricAboutTheAxis()
+    {
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        const QImage* orchestra = pictures::Orchester();
+        QVERIFY(orchestra != nullptr);
+        const QImage image = orchestra->convertToFormat(QImage::Format_RGB32);
+        const QColor hall = image.pixelColor(2, 440);
+        // The lowest row of the stage in a column, searched upwards from just above the floor's edge.
+        const auto frontRow = [&](int x) {
+            for (int y = 345; y > 200; --y) {
+                if (colourDistance(image.pixelColor(x, y), hall) > 6) {
+                    return y;
+                }
+            }
+            return -1;
+        };
+        for (int x = 12; x < 273; ++x) {
+            const int left = frontRow(x);
+            const int right = frontRow(545 - x);
+            QVERIFY2(left > 0 && std::abs(left - right) <= 1,
+                     qPrintable(QString("front edge at row %1 in column %2, at row %3 in column %4")
+                                    .arg(left)
+                                    .arg(x)
+                                    .arg(right)
+                                    .arg(545 - x)));
+        }
+    }
+
+    void labelsMeetNoArtworkLines_data()
+    {
+        QTest::addColumn<int>("pointSize"); // 0: the font as it is
+        QTest::newRow("default font") << 0;
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("16 pt") << 16;
+    }
+    void labelsMeetNoArtworkLines()
+    {
+        QFETCH(int, pointSize);
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        const QImage* orchestra = pictures::Orchester();
+        QVERIFY(orchestra != nullptr);
+        const QImage image = orchestra->convertToFormat(QImage::Format_RGB32);
+        const QColor hall = image.pixelColor(2, 440);
+        const QFont desktop = QApplication::font();
+        QFont font = desktop;
+        if (pointSize > 0) {
+            font.setPointSize(pointSize);
+        }
+        QApplication::setFont(font);
+        // The widest labels, drawn as the scene draws them, at their baselines 397 and 417.
+        ScenePicture scene;
+        scene.create(QSize(546, 442), 1, Qt::white);
+        const QImage& labels = scene.picture();
+        Graphics& g = scene.graphics();
+        g.foreColor = Qt::black;
+        g.drawString(scene::labelText(0, 180), 20, 397);
+        g.drawString(scene::labelText(1, 180), 20, 417);
+        QApplication::setFont(desktop);
+        int inked = 0;
+        for (int y = 1; y < labels.height() - 1; ++y) {
+            for (int x = 1; x < labels.width() - 1; ++x) {
+                if (labels.pixelColor(x, y) == Qt::white) {
+                    continue;
+                }
+                ++inked;
+                for (const QPoint d : {QPoint(0, 0), QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0)}) {
+                    const QColor under = image.pixelColor(x + d.x(), y + d.y());
+                    QVERIFY2(colourDistance(under, hall) <= 6,
+                             qPrintable(QString("label text at (%1, %2) meets the artwork (%3)")
+                                            .arg(x + d.x())
+                                            .arg(y + d.y())
+                                            .arg(under.name())));
+                }
+            }
+        }
+        QVERIFY(inked > 100);
     }
 
     void windowRunsWithoutTheResourcesFolder()

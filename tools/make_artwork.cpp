@@ -47,9 +47,10 @@ QImage orchestra()
 
     const QPointF conductor(273, 318);
 
-    // Stage: a wide fan opening away from the audience.
+    // Stage: a wide fan opening away from the audience, its straight front edge square to the axis
+    // of the pair (x = 273), so that the hall looks the same to both microphones.
     QPainterPath stage;
-    stage.moveTo(polar(conductor, 40, -95));
+    stage.arcMoveTo(QRectF(conductor.x() - 268, conductor.y() - 268, 536, 536), 185);
     stage.arcTo(QRectF(conductor.x() - 268, conductor.y() - 268, 536, 536), 185, -190);
     stage.closeSubpath();
     p.setPen(QPen(QColor(176, 160, 132), 2));
@@ -128,9 +129,10 @@ QImage orchestra()
     p.setPen(QColor(104, 92, 76));
     p.drawText(QPointF(conductor.x() + 16, conductor.y() + 4), QStringLiteral("Dirigent"));
 
-    // The hall floor in front of the stage, where the pair stands.
+    // The edge of the hall floor where the pair stands: between the stage and the microphones, well
+    // above the angle labels (baselines 397 and 417), whose tops rise with a larger desktop font.
     p.setPen(QPen(QColor(200, 194, 184), 1, Qt::DotLine));
-    p.drawLine(QPointF(0, 388), QPointF(546, 388));
+    p.drawLine(QPointF(0, 351.5), QPointF(546, 351.5));
     return image;
 }
 
