@@ -75,7 +75,10 @@ check "75 and 100 on the same row" "89,0,110.03274,110.03274,75 100" \
 for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x" "--micab" "--speed 3" "--micab 1-" "--micalpha 1-200" \
     "--angle100 102-98" "--angle100 181" "--angle75 -1" "--angle75 abc" "--angle100 50-x" "--angle100" \
     "--angle75 10-200" "--curve" "--curve --micab 1-2 --micalpha 0 --pattern 0" \
-    "--curve --micab 17 --micalpha 110" "--curve --micab 17 --micalpha 110 --pattern 2 --angle100 90"; do
+    "--curve --micab 17 --micalpha 110" "--curve --micab 17 --micalpha 110 --pattern 2 --angle100 90" \
+    "--chart /tmp/sra_chart.$$.jpg --pattern 2" "--chart /tmp/sra_chart.$$.svg" "--chart /tmp/sra_chart.$$.svg --pattern 1-2" \
+    "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17" "--chart /tmp/sra_chart.$$.png --pattern 2 --angle100 90" \
+    "--chart /tmp/sra_chart.$$.png --curve --micab 17 --micalpha 110" "--chart"; do
     # shellcheck disable=SC2086
     out=$("$tool" $bad 2>/tmp/sra_err.$$)
     rc=$?
@@ -84,5 +87,23 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     check "no table for '$bad'" "" "$out"
     check "one error line for '$bad'" "1" "$(printf '%s\n' "$err" | grep -c 'sra-table: ')"
 done
+check "refused charts are not written" "" "$(ls /tmp/sra_chart.$$.* 2>/dev/null)"
 rm -f /tmp/sra_err.$$
+
+# Charts are written without a display, by the file name's extension.
+for file in /tmp/sra_chart.$$.svg /tmp/sra_chart.$$.png; do
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tool" --chart "$file" --pattern 2 --micab 17 --micalpha 110 2>&1)
+    check "chart $file: exit code" "0" "$?"
+    check "chart $file: nothing said" "" "$err"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tool" --chart "${file%.*}.curve.${file##*.}" --curve \
+        --micab 17 --micalpha 110 --pattern 2 2>/dev/null
+    check "curve chart $file: exit code" "0" "$?"
+done
+check "SVG by its extension" "SVG" "$(file -b /tmp/sra_chart.$$.svg | grep -o SVG)"
+check "PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.png | grep -o PNG)"
+check "curve PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.curve.png | grep -o PNG)"
+"$tool" --chart /nonexistent/dir/chart.svg --pattern 2 2>/tmp/sra_err.$$
+check "unwritable chart: exit code" "1" "$?"
+check "unwritable chart: one error line" "sra-table: cannot write '/nonexistent/dir/chart.svg'" "$(cat /tmp/sra_err.$$)"
+rm -f /tmp/sra_chart.$$.* /tmp/sra_err.$$
 exit $fail

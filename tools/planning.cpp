@@ -1,5 +1,9 @@
 #include "planning.h"
 
+#include "model/searchgrid.h"
+
+#include <unordered_map>
+
 namespace planning {
 
 Angles anglesOf(const model::SearchResult& result)
@@ -28,6 +32,107 @@ Curve curveOf(int spacingCm, int axisAngleDeg, int pattern)
     curve.step75 = result.step75;
     curve.step100 = result.step100;
     return curve;
+}
+
+AngleField angleFieldOf(int pattern)
+{
+    AngleField field;
+    field.angle100.reserve(AngleField::kSpacings * AngleField::kAxisAngles);
+    field.angle75.reserve(AngleField::kSpacings * AngleField::kAxisAngles);
+    const model::SearchGrid grid({0, model::kMaxSpacingCm}, {0, model::kMaxAxisAngleDeg}, {pattern, pattern});
+    grid.forEach([&](int, int, int, const model::SearchResult& result) {
+        const Angles angles = anglesOf(result);
+        field.angle100.push_back(angles.angle100);
+        field.angle75.push_back(angles.angle75 == kNeverReached ? AngleField::kBeyond : angles.angle75);
+    });
+    return field;
+}
+
+std::vector<Polyline> isolines(const std::vector<int>& values, int columns, int rows, int level)
+{
+    const auto value = [&](int x, int y) { return values[static_cast<size_t>(x * rows + y)]; };
+    const auto inside = [&](int x, int y) { return value(x, y) >= level; };
+    // Every step between two neighbours is a key: 2 * node for the step to x + 1, 2 * node + 1 for y + 1.
+    const auto stepX = [&](int x, int y) { return 2L * (x * rows + y); };
+    const auto stepY = [&](int x, int y) { return 2L * (x * rows + y) + 1; };
+    const auto crossing = [&](long key) {
+        const auto node = static_cast<int>(key / 2);
+        const int x0 = node / rows;
+        const int y0 = node % rows;
+        const int x1 = key % 2 == 0 ? x0 + 1 : x0;
+        const int y1 = key % 2 == 0 ? y0 : y0 + 1;
+        const double a = value(x0, y0);
+        const double b = value(x1, y1);
+        const double t = (level - a) / (b - a);
+        return Point{x0 + t * (x1 - x0), y0 + t * (y1 - y0)};
+    };
+
+    // Marching squares: each cell between four configurations adds the pieces that cut it.
+    std::vector<std::array<long, 2>> segments;
+    for (int x = 0; x + 1 < columns; ++x) {
+        for (int y = 0; y + 1 < rows; ++y) {
+            const bool c[4] = {inside(x, y), inside(x + 1, y), inside(x + 1, y + 1), inside(x, y + 1)};
+            const long e[4] = {stepX(x, y), stepY(x + 1, y), stepX(x, y + 1), stepY(x, y)};
+            std::vector<long> cut;
+            for (int i = 0; i < 4; ++i) {
+                if (c[i] != c[(i + 1) % 4]) {
+                    cut.push_back(e[i]);
+                }
+            }
+            if (cut.size() == 2) {
+                segments.push_back({cut[0], cut[1]});
+            } else if (cut.size() == 4) {
+                // A saddle: the mean of the four corners decides which diagonal stays joined.
+                const double mean = (value(x, y) + value(x + 1, y) + value(x + 1, y + 1) + value(x, y + 1)) / 4.0;
+                if (c[0] != (mean >= level)) {
+                    segments.push_back({e[3], e[0]});
+                    segments.push_back({e[1], e[2]});
+                } else {
+                    segments.push_back({e[0], e[1]});
+                    segments.push_back({e[2], e[3]});
+                }
+            }
+        }
+    }
+
+    // Chain the pieces into lines: a step is shared by at most two of them.
+    std::unordered_map<long, std::vector<size_t>> atStep;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        atStep[segments[i][0]].push_back(i);
+        atStep[segments[i][1]].push_back(i);
+    }
+    std::vector<bool> used(segments.size(), false);
+    std::vector<Polyline> lines;
+    const auto follow = [&](size_t first, long from) {
+        Polyline line{crossing(from)};
+        size_t current = first;
+        long at = from;
+        while (!used[current]) {
+            used[current] = true;
+            at = segments[current][0] == at ? segments[current][1] : segments[current][0];
+            line.push_back(crossing(at));
+            for (const size_t next : atStep[at]) {
+                if (!used[next]) {
+                    current = next;
+                }
+            }
+        }
+        lines.push_back(std::move(line));
+    };
+    // Lines that end at the border first, so they are followed from one end; then the closed ones.
+    for (size_t i = 0; i < segments.size(); ++i) {
+        for (const long end : segments[i]) {
+            if (!used[i] && atStep[end].size() == 1) {
+                follow(i, end);
+            }
+        }
+    }
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (!used[i]) {
+            follow(i, segments[i][0]);
+        }
+    }
+    return lines;
 }
 
 } // namespace planning

@@ -1,11 +1,13 @@
-// The planning answers of sra-table in plain numbers: the two angles of a table row and the
-// localisation curve of one pair. Everything comes from the model's own functions and its
+// The planning answers of sra-table in plain numbers: the two angles of a table row, the
+// localisation curve of one pair, the angles of every configuration of one pattern and the lines
+// of equal recording angle through them. Everything comes from the model's own functions and its
 // search, so the numbers are the ones the window shows.
 #pragma once
 
 #include "model/recordingangle.h"
 
 #include <array>
+#include <vector>
 
 namespace planning {
 
@@ -38,5 +40,30 @@ struct Curve {
 };
 
 Curve curveOf(int spacingCm, int axisAngleDeg, int pattern);
+
+// The angles of every configuration of one pattern, spacing 0..300 cm by axis angle 0..180 degrees.
+// A 75 % angle never reached counts as beyond 180 (kBeyond), so lines of equal 75 % angle close
+// around the pairs that never get there.
+struct AngleField {
+    static constexpr int kSpacings = model::kMaxSpacingCm + 1;
+    static constexpr int kAxisAngles = model::kMaxAxisAngleDeg + 1;
+    static constexpr int kBeyond = 182;
+    std::vector<int> angle100; // [spacing * kAxisAngles + axis angle]
+    std::vector<int> angle75;
+};
+
+AngleField angleFieldOf(int pattern);
+
+// A point between configurations: x in cm of spacing, y in degrees of axis angle.
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+using Polyline = std::vector<Point>;
+
+// The lines that separate configurations below `level` from those at or above it, over a field
+// [x * rows + y]. Each point lies on the step between two neighbouring configurations, interpolated
+// in their values: on the configuration itself where its value is exactly `level`.
+std::vector<Polyline> isolines(const std::vector<int>& values, int columns, int rows, int level);
 
 } // namespace planning

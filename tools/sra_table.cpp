@@ -3,7 +3,8 @@
 // source lands between the loudspeakers, and a chart to print.
 //
 //   sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B] [--angle100 N|A-B] [--angle75 N|A-B]
-//   sra-table --curve --micab N --micalpha N --pattern N
+//   sra-table --curve --micab N --micalpha N --pattern N [--chart FILE]
+//   sra-table --chart FILE --pattern N [--micab N --micalpha N]
 //
 // angle75 is empty when the 75 % angle is never reached, and no --angle75 range keeps such a row;
 // angle100 is 180 where full localisation is reached only at 90 degrees or not at all.
@@ -11,6 +12,7 @@
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
 #include "tools/planning.h"
+#include "tools/srachart.h"
 
 #include <charconv>
 #include <cstdio>
@@ -22,7 +24,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: sra-table [--micab N|A-B] [--micalpha N|A-B] [--pattern N|A-B] [--angle100 N|A-B] [--angle75 N|A-B]\n"
-    "       sra-table --curve --micab N --micalpha N --pattern N\n";
+    "       sra-table --curve --micab N --micalpha N --pattern N [--chart FILE.svg|FILE.png]\n"
+    "       sra-table --chart FILE.svg|FILE.png --pattern N [--micab N --micalpha N]\n";
 
 struct Option {
     std::string_view name;
@@ -115,25 +118,46 @@ int printCurve(int spacingCm, int axisAngleDeg, int pattern)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 int refuse(const char* message)
 {
     std::fprintf(stderr, "sra-table: %s\n", message);
     return 2;
 }
 
-// One configuration's localisation curve.
-int curve(const Option* options)
+// One configuration's curve, as CSV or drawn, or one pattern's chart.
+int curveOrChart(const Option* options, bool curve, const std::string& chartFile)
 {
     if (options[Angle100].given || options[Angle75].given) {
-        return refuse("--angle100 and --angle75 select table rows; they do not go with --curve");
+        return refuse("--angle100 and --angle75 select table rows; they do not go with --curve or --chart");
     }
     const Option& ab = options[Micab];
     const Option& alpha = options[Micalpha];
     const Option& pattern = options[Pattern];
-    if (!(ab.single() && alpha.single() && pattern.single())) {
+    if (curve && !(ab.single() && alpha.single() && pattern.single())) {
         return refuse("--curve needs exactly one configuration: --micab N --micalpha N --pattern N");
     }
-    return printCurve(ab.range.first, alpha.range.first, pattern.range.first);
+    if (!curve && !pattern.single()) {
+        return refuse("--chart needs one pattern: --pattern N");
+    }
+    if (!curve && (ab.given || alpha.given) && !(ab.single() && alpha.single())) {
+        return refuse("--chart marks one configuration, given with both --micab N and --micalpha N");
+    }
+    if (chartFile.empty()) {
+        return printCurve(ab.range.first, alpha.range.first, pattern.range.first);
+    }
+    const std::string error =
+        curve ? chart::writeCurveChart(chartFile, ab.range.first, alpha.range.first, pattern.range.first)
+              : chart::writePatternChart(chartFile, pattern.range.first, ab.given, ab.range.first, alpha.range.first);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sra-table: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -147,7 +171,8 @@ int main(int argc, char** argv)
         {"angle100", 2 * model::kLastSourceAngleDeg, {0, 2 * model::kLastSourceAngleDeg}},
         {"angle75", 2 * model::kLastSourceAngleDeg, {0, 2 * model::kLastSourceAngleDeg}},
     };
-    bool curveWanted = false;
+    bool curve = false;
+    std::string chartFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -155,7 +180,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (arg == "--curve") {
-            curveWanted = true;
+            curve = true;
             continue;
         }
         Option* option = nullptr;
@@ -164,13 +189,21 @@ int main(int argc, char** argv)
                 option = &candidate;
             }
         }
-        if (option == nullptr) {
+        if (option == nullptr && arg != "--chart") {
             std::fprintf(stderr, "sra-table: unknown option '%s'\n", argv[i]);
             return 2;
         }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "sra-table: %s needs a value\n", argv[i]);
             return 2;
+        }
+        if (option == nullptr) {
+            chartFile = argv[++i];
+            if (!endsWith(chartFile, ".svg") && !endsWith(chartFile, ".png")) {
+                std::fprintf(stderr, "sra-table: --chart: '%s' does not end in .svg or .png\n", chartFile.c_str());
+                return 2;
+            }
+            continue;
         }
         if (const auto error = parseRange(argv[++i], *option)) {
             std::fprintf(stderr, "sra-table: %s\n", error->c_str());
@@ -179,8 +212,8 @@ int main(int argc, char** argv)
     }
 
     const bool byAngle = options[Angle100].given || options[Angle75].given;
-    if (curveWanted) {
-        return curve(options);
+    if (curve || !chartFile.empty()) {
+        return curveOrChart(options, curve, chartFile);
     }
 
     const model::SearchGrid grid(options[Micab].range, options[Micalpha].range, options[Pattern].range);
