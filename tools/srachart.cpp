@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
@@ -174,8 +175,18 @@ void drawLevels(QPainter& p, int panel, const std::vector<int>& field, const QPe
             }
             return count;
         };
+        // Among the places that hide the fewest points, the one farthest from the labels already
+        // placed, so labels of crowded lines spread along them.
+        const auto room = [&](QPointF centre) {
+            double nearest = 1e9;
+            for (const QRectF& t : taken) {
+                nearest = std::min(nearest, QLineF(centre, t.center()).length());
+            }
+            return nearest;
+        };
         std::optional<QPointF> best;
         long bestHidden = 0;
+        double bestRoom = 0;
         for (const auto& line : lines) {
             for (size_t i = 0; i < line.size(); i += 2) {
                 const QPointF centre = atConfiguration(panel, line[i]);
@@ -187,9 +198,11 @@ void drawLevels(QPainter& p, int panel, const std::vector<int>& field, const QPe
                     continue;
                 }
                 const long count = hidden(box);
-                if (!best || count < bestHidden) {
+                const double space = room(centre);
+                if (!best || count < bestHidden || (count == bestHidden && space > bestRoom)) {
                     best = centre;
                     bestHidden = count;
+                    bestRoom = space;
                 }
             }
         }
