@@ -42,7 +42,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
  interface is German.
  .
  The package also holds sra-table, which prints the recording angles of every
- configuration as CSV.")
+ configuration as CSV, finds the pairs for a wanted angle, prints one pair's
+ localisation curve and draws charts of equal recording angle to print.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

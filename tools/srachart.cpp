@@ -380,6 +380,8 @@ std::string render(const std::string& file, QSize size, const std::function<void
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Aufnahmewinkel"));
+        // The pattern chart fills the width of an A4 page across.
+        svg.setResolution(132);
         QPainter p;
         if (!p.begin(&svg)) {
             return "cannot write '" + file + "'";
