@@ -1,7 +1,8 @@
 // User actions on a real main window under the offscreen platform, each until its event returns and
-// the canvas paint that follows is done, and the blit that any full redraw must at least do.
+// the canvas paint that follows is done, and the widening that any full redraw must at least do.
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
+#include "scene/scenepicture.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
@@ -35,15 +36,17 @@ std::unique_ptr<Fenster1> openWindow()
     return window;
 }
 
+// The least a full redraw must do: the whole 16-bit scene widened to the screen's 32 bits.
 void BM_Floor_Blit(benchmark::State& state)
 {
     QImage source(546, 442, QImage::Format_RGB16);
     source.fill(QColor(200, 190, 170));
-    QImage target(546, 442, QImage::Format_RGB16);
+    QImage target(546, 442, QImage::Format_RGB32);
     for (auto _ : state) {
-        QPainter painter(&target);
-        painter.drawImage(0, 0, source);
-        painter.end();
+        for (int y = 0; y < source.height(); ++y) {
+            widenRgb16(reinterpret_cast<const quint16*>(source.constScanLine(y)),
+                       reinterpret_cast<QRgb*>(target.scanLine(y)), source.width());
+        }
         benchmark::DoNotOptimize(target.constBits());
     }
 }

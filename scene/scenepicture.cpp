@@ -60,7 +60,13 @@ void ScenePicture::paint(QPainter& painter, const QRect& exposed)
         QRect(QPoint(0, 0), source.size()));
 }
 
-void widenRgb16(const quint16* from, QRgb* to, int count)
+// A whole-scene repaint widens about 240,000 pixels. The plain loop, vectorised for the processor's
+// widest integer registers, does that in a fraction of the time of the baseline (SSE2) build, so it
+// is built for both and the processor picks at load time.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void widenRgb16(const quint16* __restrict from, QRgb* __restrict to, int count)
 {
     for (int i = 0; i < count; ++i) {
         const quint32 c = from[i];

@@ -18,6 +18,8 @@ saw_add_qtest(tst_scenepicture LIBS saw_gui)
 saw_add_gui_test(tst_canvas)
 add_test(NAME tst_canvas_hidpi COMMAND tst_canvas)
 set_tests_properties(tst_canvas_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
+# Every 16-bit colour widened as Qt converts it.
+saw_add_qtest(tst_widening LIBS saw_gui)
 saw_add_gui_test(tst_pictures)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)
