@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 
 #ifndef SAW_RESOURCES_FROM_BIN
@@ -18,9 +19,18 @@ namespace {
 
 enum Slot { Acht, BreiteNiere, Niere, Kugel, Hyperniere, OrchesterSlot, Logo, SlotCount };
 
+// A file as the file system describes it: a broken picture is read again only once it changed.
+struct FileStamp {
+    QString path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct Cache {
     QString folderOverride;
     std::array<std::optional<QImage>, SlotCount> pictures;
+    std::array<std::optional<FileStamp>, SlotCount> unreadable; // the file as it was when it gave no picture
     int reads = 0;
 };
 
@@ -53,6 +63,21 @@ QImage whiteTransparent(const QImage& picture)
     return image;
 }
 
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    FileStamp stamp{path, std::filesystem::file_size(file, error), {}};
+    if (error) {
+        return std::nullopt;
+    }
+    stamp.modified = std::filesystem::last_write_time(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
 const QImage* load(Slot slot)
 {
     auto& held = cache().pictures[slot];
@@ -67,23 +92,43 @@ const QImage* load(Slot slot)
     if (!QFileInfo(path).isFile()) {
         return nullptr;
     }
-    ++cache().reads;
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
+    // A broken file costs a full decode and an error line from the decoder: not again on every
+    // redraw while it stays as it is, but at once when it is repaired or replaced.
+    const std::optional<FileStamp> stamp = stampOf(path);
+    auto& unreadable = cache().unreadable[slot];
+    if (stamp && unreadable == stamp) {
         return nullptr;
     }
-    if (slot == Logo) {
-        picture = whiteTransparent(picture);
-    } else if (picture.format() != QImage::Format_RGB16 && !picture.hasAlphaChannel()) {
-        // The scene is a 16-bit picture; pictures of its own depth are drawn into it fastest.
-        picture = picture.convertToFormat(QImage::Format_RGB16);
+    ++cache().reads;
+    QFile file(path);
+    QImage picture = file.open(QIODevice::ReadOnly) ? readPicture(file, slot == Logo) : QImage();
+    if (picture.isNull()) {
+        unreadable = stamp;
+        return nullptr;
     }
+    unreadable.reset();
     held = std::move(picture);
     return &*held;
 }
 
 } // namespace
+
+QImage readPicture(QIODevice& source, bool whiteShowsThrough)
+{
+    QImageReader reader(&source);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        return {};
+    }
+    if (whiteShowsThrough) {
+        return whiteTransparent(picture);
+    }
+    if (picture.format() != QImage::Format_RGB16 && !picture.hasAlphaChannel()) {
+        // The scene is a 16-bit picture; pictures of its own depth are drawn into it fastest.
+        picture = picture.convertToFormat(QImage::Format_RGB16);
+    }
+    return picture;
+}
 
 QString resourcesFolder()
 {
@@ -107,6 +152,9 @@ void setResourcesFolder(const QString& folder)
 void clearCache()
 {
     for (auto& slot : cache().pictures) {
+        slot.reset();
+    }
+    for (auto& slot : cache().unreadable) {
         slot.reset();
     }
 }

@@ -1,8 +1,10 @@
 // The seven pictures of the application, loose files in its resources folder. Each accessor loads
-// its file on first use and keeps it; a missing folder or an unreadable file gives nullptr, and the
-// next call tries again. Every caller gets the same picture object.
+// its file on first use and keeps it; a missing folder or an unreadable file gives nullptr, and a
+// later call tries again once the file has appeared or changed. Every caller gets the same picture
+// object.
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -18,6 +20,10 @@ void setResourcesFolder(const QString& folder);
 void clearCache();
 // How many picture files have been read so far.
 int fileReads();
+
+// A picture from the bytes of a file, or a null picture when they are none the platform reads. With
+// whiteShowsThrough (the logo) white pixels become transparent.
+QImage readPicture(QIODevice& source, bool whiteShowsThrough);
 
 const QImage* SymboleAcht();
 const QImage* SymboleBreiteNiere();

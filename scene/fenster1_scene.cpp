@@ -18,7 +18,8 @@ const QColor kRightMicColour(255, 48, 48);
 const QColor kCoincidentColour(52, 52, 52);
 const QColor kFullAngleColour(52, 52, 52);
 const QColor kAngle75Colour(255, 52, 52);
-// Shown where the orchestra picture is missing, so nothing of an earlier redraw stays behind.
+// Shown where the orchestra picture is missing or leaves the scene uncovered, so nothing of an
+// earlier redraw stays behind.
 const QColor kPlainStage(226, 220, 204);
 
 // Diaphragm line of a microphone: offsets from its column, absolute rows.
@@ -114,11 +115,15 @@ void Fenster1::Updatepic(bool recalc)
     const DiaphragmOffsets d = diaphragmOffsets(micalpha, ypos);
     Graphics& g = scenePicture.graphics();
 
-    if (const QImage* orchestra = pictures::Orchester()) {
+    // The microphones, edges and labels of earlier redraws stay wherever the orchestra leaves the
+    // scene uncovered: a smaller picture, transparent pixels, or none at all.
+    const QImage* orchestra = pictures::Orchester();
+    if (orchestra == nullptr || !scenePicture.coveredBy(*orchestra)) {
+        g.fill(kPlainStage);
+    }
+    if (orchestra != nullptr) {
         // The orchestra keeps its logical size on a high-resolution scene.
         g.drawPicture(scenePicture.atScale(*orchestra), 0, 0);
-    } else {
-        g.fill(kPlainStage);
     }
     g.penWidth = 2;
     g.penHeight = 2;

@@ -3,6 +3,34 @@
 #include <QPainter>
 #include <QtMath>
 
+namespace {
+
+// Whether a picture drawn at (0, 0) hides every pixel of a scene of the given size.
+bool coversOpaquely(const QImage& picture, const QSizeF& scene)
+{
+    const QSizeF size = picture.deviceIndependentSize();
+    if (size.width() < scene.width() || size.height() < scene.height()) {
+        return false;
+    }
+    if (!picture.hasAlphaChannel()) {
+        return true;
+    }
+    const qreal dpr = picture.devicePixelRatio();
+    const QRect drawn(0, 0, qCeil(scene.width() * dpr), qCeil(scene.height() * dpr));
+    const QImage argb = picture.copy(drawn).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void ScenePicture::create(QSize logicalSize, qreal screenRatio, const QColor& fill)
 {
     const qreal ratio = qMax<qreal>(1.0, qRound(screenRatio));
@@ -10,6 +38,7 @@ void ScenePicture::create(QSize logicalSize, qreal screenRatio, const QColor& fi
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(fill);
     orchestraScaled_ = QImage();
+    coverFoundFor_ = 0;
 }
 
 int ScenePicture::pixelRatio() const
@@ -29,6 +58,15 @@ const QImage& ScenePicture::atScale(const QImage& orchestra)
         orchestraScaledFrom_ = orchestra.cacheKey();
     }
     return orchestraScaled_;
+}
+
+bool ScenePicture::coveredBy(const QImage& orchestra)
+{
+    if (coverFoundFor_ != orchestra.cacheKey()) {
+        covered_ = coversOpaquely(orchestra, picture_.deviceIndependentSize());
+        coverFoundFor_ = orchestra.cacheKey();
+    }
+    return covered_;
 }
 
 QRect ScenePicture::sourceOf(const QRect& exposed) const

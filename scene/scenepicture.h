@@ -32,6 +32,10 @@ public:
     // only blits it; scaled again when the picture or its ratio changes.
     const QImage& atScale(const QImage& orchestra);
 
+    // Whether the orchestra drawn at (0, 0) hides every pixel of the picture: not when it is smaller
+    // or has transparent pixels. Found once for each orchestra picture and kept, not on every redraw.
+    bool coveredBy(const QImage& orchestra);
+
     // The picture's own pixels under an exposed part of the canvas: every pixel the part touches,
     // cut to the picture.
     QRect sourceOf(const QRect& exposed) const;
@@ -46,6 +50,8 @@ private:
     QImage onScreen_; // the exposed part in 32 bits, reused between paints
     QImage orchestraScaled_;
     qint64 orchestraScaledFrom_ = 0;
+    qint64 coverFoundFor_ = 0; // the orchestra picture covered_ was found for
+    bool covered_ = false;
 };
 
 // Widens a row of 16-bit pixels to opaque 32-bit ones by repeating their high bits, which gives

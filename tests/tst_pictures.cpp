@@ -7,11 +7,19 @@
 #include "shell/windowregistry.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +65,81 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+QByteArray pngOf(const QImage& picture, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", quality);
+    return bytes;
+}
+
+QByteArray resourceBytes(const QString& name)
+{
+    QFile file(QDir(SAW_TEST_RESOURCES).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file that was damaged long ago: a repair made now has another modification time.
+bool backdate(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+double cpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Standard error goes to a file while it lives: the decoder writes its error lines ("libpng
+// error: ...") there directly.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        if (file.open()) {
+            std::fflush(stderr);
+            saved = dup(STDERR_FILENO);
+            dup2(file.handle(), STDERR_FILENO);
+        }
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Lines written so far that contain the text.
+    int linesWith(const QByteArray& text)
+    {
+        std::fflush(stderr);
+        QFile written(file.fileName());
+        if (!written.open(QIODevice::ReadOnly)) {
+            return -1;
+        }
+        int count = 0;
+        for (const QByteArray& line : written.readAll().split('\n')) {
+            count += line.contains(text) ? 1 : 0;
+        }
+        return count;
+    }
+
+    void restore()
+    {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            saved = -1;
+        }
+    }
+
+private:
+    QTemporaryFile file;
+    int saved = -1;
+};
 
 } // namespace
 
@@ -290,6 +373,159 @@ private slots:
             }
         }
         QVERIFY(inked > 100);
+    }
+
+    // A large orchestra file whose data breaks off near the end: every attempt decodes most of it.
+    void brokenFileIsNotDecodedAgainWhileUnchanged()
+    {
+        QTemporaryDir fixture;
+        QVERIFY(fixture.isValid());
+        QImage noise(3000, 3000, QImage::Format_RGB32);
+        auto* rng = QRandomGenerator::global();
+        for (int y = 0; y < noise.height(); ++y) {
+            rng->fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+        }
+        const QByteArray png = pngOf(noise, 100); // stored without compression: 27 MB
+        const QString path = QDir(fixture.path()).filePath("Orchester");
+        QVERIFY(writeFile(path, png.left(png.size() * 9 / 10)));
+        pictures::setResourcesFolder(fixture.path());
+        pictures::clearCache();
+        StandardErrorCapture errors;
+
+        const double loadStart = cpuSeconds();
+        QCOMPARE(pictures::Orchester(), nullptr);
+        const double oneDecode = cpuSeconds() - loadStart;
+        const int reads = pictures::fileReads();
+        const int errorLines = errors.linesWith("libpng");
+
+        Fenster1 window;
+        const double redrawStart = cpuSeconds();
+        for (int value = 10; value < 20; ++value) {
+            window.Slider1()->setValue(value);
+        }
+        const double tenRedraws = cpuSeconds() - redrawStart;
+        const int errorLinesAfter = errors.linesWith("libpng");
+        errors.restore();
+        qInfo("one decode %.3f s of CPU, ten redraws %.3f s", oneDecode, tenRedraws);
+        // With the file decoded again on each redraw the ten would cost at least ten decodes.
+        QVERIFY2(tenRedraws < 3 * oneDecode,
+                 qPrintable(QString("ten redraws took %1 s of CPU, one decode %2 s").arg(tenRedraws).arg(oneDecode)));
+        QCOMPARE(pictures::fileReads(), reads);
+        QCOMPARE(errorLines, 1);
+        QCOMPARE(errorLinesAfter, errorLines);
+    }
+
+    void repairedFileIsLoadedOnTheNextRedraw_data()
+    {
+        QTest::addColumn<QString>("repair");
+        QTest::newRow("truncated, put back whole") << "truncated";
+        QTest::newRow("damaged inside, put back at the same size") << "same size";
+        QTest::newRow("broken, replaced by renaming") << "renamed";
+    }
+    void repairedFileIsLoadedOnTheNextRedraw()
+    {
+        QFETCH(QString, repair);
+        QTemporaryDir fixture;
+        QVERIFY(fixture.isValid());
+        const QByteArray good = resourceBytes("Orchester");
+        QVERIFY(!good.isEmpty());
+        const QString path = QDir(fixture.path()).filePath("Orchester");
+        QByteArray broken = good.left(good.size() / 2);
+        if (repair != "truncated") {
+            broken = good;
+            for (qsizetype i = good.size() / 3; i < good.size() / 3 + 64; ++i) {
+                broken[i] = char(~broken[i]);
+            }
+        }
+        QVERIFY(writeFile(path, broken));
+        QVERIFY(backdate(path));
+        pictures::setResourcesFolder(fixture.path());
+        pictures::clearCache();
+
+        Fenster1 window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(pictures::Orchester(), nullptr);
+        window.Updatepic(true);
+        const int reads = pictures::fileReads();
+
+        if (repair == "renamed") {
+            const QString fresh = QDir(fixture.path()).filePath("Orchester.new");
+            QVERIFY(writeFile(fresh, good));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(fresh, path));
+        } else {
+            QVERIFY(writeFile(path, good));
+        }
+        window.Updatepic(true);
+        QCOMPARE(pictures::fileReads(), reads + 1);
+        const QImage* orchestra = pictures::Orchester();
+        QVERIFY(orchestra != nullptr);
+        QCOMPARE(window.pic.pixelColor(3, 3), orchestra->pixelColor(3, 3));
+        QCOMPARE(window.pic.pixelColor(540, 436), orchestra->pixelColor(540, 436));
+    }
+
+    // An orchestra picture that leaves part of the scene uncovered shows the plain stage there, not
+    // the microphones, edges and labels of earlier redraws.
+    void uncoveredSceneShowsNothingOfEarlierRedraws_data()
+    {
+        QTest::addColumn<QImage>("orchestra");
+        QImage small(300, 200, QImage::Format_RGB32);
+        small.fill(QColor(40, 90, 160));
+        QTest::newRow("smaller than the scene") << small;
+        QImage holed(546, 442, QImage::Format_ARGB32);
+        holed.fill(QColor(40, 90, 160));
+        {
+            QPainter painter(&holed);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(0, 250, 546, 192, Qt::transparent);
+        }
+        QTest::newRow("transparent pixels") << holed;
+        QImage faint(600, 500, QImage::Format_ARGB32);
+        faint.fill(QColor(40, 90, 160, 128));
+        QTest::newRow("half transparent, larger than the scene") << faint;
+    }
+    void uncoveredSceneShowsNothingOfEarlierRedraws()
+    {
+        QFETCH(QImage, orchestra);
+        QTemporaryDir fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(writeFile(QDir(fixture.path()).filePath("Orchester"), pngOf(orchestra)));
+        pictures::setResourcesFolder(fixture.path());
+        pictures::clearCache();
+
+        Fenster1 window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto showPair = [&](int spacing, int angle) {
+            window.Slider1()->setValue(spacing);
+            window.Slider2()->setValue(angle);
+        };
+        showPair(300, 180); // left microphone at column 173, edges wide open
+        showPair(0, 0);
+        const QImage afterWide = window.pic.copy();
+        showPair(150, 90);
+        showPair(0, 0);
+        // What the scene shows depends on the pair alone, not on what was drawn before.
+        QVERIFY(afterWide == window.pic);
+        // Away from the pair and its angles: the picture over the plain stage.
+        QImage stage(546, 442, QImage::Format_RGB16);
+        stage.fill(QColor(226, 220, 204));
+        QPainter(&stage).drawImage(0, 0, *pictures::Orchester());
+        for (int x = 163; x < 184; ++x) {
+            QCOMPARE(window.pic.pixelColor(x, 370), stage.pixelColor(x, 370));
+        }
+        QCOMPARE(window.pic.pixelColor(540, 436), stage.pixelColor(540, 436));
+    }
+
+    // The picture the shipped orchestra gives covers the scene: drawn as it is, with nothing under it.
+    void shippedOrchestraCoversTheScene()
+    {
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        pictures::clearCache();
+        Fenster1 window;
+        const QImage* orchestra = pictures::Orchester();
+        QVERIFY(orchestra != nullptr);
+        QVERIFY(!orchestra->hasAlphaChannel());
+        QCOMPARE(window.pic.pixelColor(540, 436), orchestra->pixelColor(540, 436));
     }
 
     void windowRunsWithoutTheResourcesFolder()
