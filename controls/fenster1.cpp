@@ -6,13 +6,17 @@
 #include "shell/windowregistry.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
+
+#include <limits>
 
 namespace {
 
@@ -35,6 +39,8 @@ QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
     field->setGeometry(geometry);
     field->setFont(textSize12());
     field->setFrame(true);
+    // No length limit: a long paste keeps its number instead of being cut at Qt's default 32767.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->setText(text);
     return field;
 }
@@ -163,6 +169,15 @@ bool Fenster1::eventFilter(QObject* watched, QEvent* event)
             text = key->text();
         }
         return spacing ? EditField1_KeyDown(text) : EditField2_KeyDown(text);
+    }
+    if (event->type() == QEvent::Drop) {
+        // Dropped text is an edit like typing: the field takes the focus, so that leaving it takes
+        // the value, instead of showing a number the scene does not.
+        const auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData() != nullptr && drop->mimeData()->hasText()) {
+            activateWindow();
+            (spacing ? editField1_ : editField2_)->setFocus(Qt::MouseFocusReason);
+        }
     }
     if (event->type() == QEvent::FocusOut) {
         // A menu opening or another window coming to the front leaves the focus where it was.

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QSlider>
 #include <QTest>
@@ -184,6 +185,68 @@ private slots:
         QCOMPARE(window->micalpha, 0);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(field == 1 ? window->micab : window->micalpha, text.isEmpty() ? 0 : text.toInt());
+    }
+
+    // No length limit in the fields: the number after a long run of zeros is still read.
+    void longPastedTextKeepsItsNumber_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("spacing after 40,000 zeros") << 1 << "Abstand: " + QString(40000, '0') + "42" << 42;
+        QTest::newRow("angle after 40,000 zeros") << 2 << "Winkel: " + QString(40000, '0') + "42 °" << 42;
+        QTest::newRow("spacing after 70,000 blanks") << 1 << QString(70000, ' ') + "17" << 17;
+    }
+    void longPastedTextKeepsItsNumber()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, pasted);
+        QFETCH(int, taken);
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
+        typeInto(edit, "");
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text().size(), pasted.size());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(field == 1 ? window->micab : window->micalpha, taken);
+    }
+
+    // Text dragged onto a field, here from the info window, gives the field the focus, so that
+    // leaving the field takes the value as after typing.
+    void droppedTextIsTakenWhenTheFieldIsLeft_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("spacing") << 1 << "Abstand: 80 cm" << 80;
+        QTest::newRow("angle") << 2 << "Winkel: 120 °" << 120;
+    }
+    void droppedTextIsTakenWhenTheFieldIsLeft()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, dropped);
+        QFETCH(int, taken);
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
+        window->Slider3()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+        QTRY_VERIFY(QApplication::activeWindow() != nullptr && QApplication::activeWindow() != window.get());
+
+        QMimeData text;
+        text.setText(dropped);
+        const QPoint at(3, edit->height() / 2); // before the field's own text
+        QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QVERIFY(edit->text().startsWith(dropped));
+        QTRY_VERIFY(edit->hasFocus());
+
+        window->Slider2()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field == 1 ? window->micab : window->micalpha, taken);
+        QCOMPARE(field == 1 ? window->Slider1()->value() : window->Slider2()->value(), taken);
+        QCOMPARE(edit->text(), dropped); // the canonical text of the value taken
+        QString why;
+        QVERIFY2(sceneMatchesModel(&why), qPrintable(why));
     }
 
     void editingTheNumberInsideTheCanonicalText()
