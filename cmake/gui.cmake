@@ -7,6 +7,8 @@ add_library(saw_gui STATIC
     controls/fenster1_entry.cpp
     controls/fenster1_drag.cpp
     controls/fenster1_presets.cpp
+    controls/fenster1_speech.cpp
+    controls/spokennotice.cpp
     scene/bundlepictures.cpp
     scene/graphics.cpp
     scene/scenepicture.cpp
@@ -20,6 +22,7 @@ add_library(saw_gui STATIC
     shell/fenster1_open.cpp
     controls/fenster1.h
     controls/canvas.h
+    controls/spokennotice.h
     shell/app.h
     shell/infofenster.h
     shell/menubar1.h

@@ -2,6 +2,7 @@
 #include "fenster1.h"
 
 #include "controls/controlstyle.h"
+#include "controls/spokennotice.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
@@ -55,6 +56,7 @@ Fenster1::Fenster1()
     AddMenuHandlers();
     Canvas1_Open();
     Event_Open();
+    speakAngles(false); // the start is not a change: the angles are given, not spoken
     show();
 }
 
@@ -112,16 +114,21 @@ void Fenster1::CreateControls()
     staticText1_->setAutoFillBackground(true); // opaque
     staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
 
+    spokenNotice_ = new SpokenNotice(content);
+
+    // The value controls get their descriptions with the recording angles (speakAngles); the pattern
+    // slider's name follows the pattern. The two labels are read by their own text ("Char. 0.5",
+    // "ORTF"), so they have no fixed name.
     describe(canvas1_, "Szene mit Aufnahmewinkeln", "");
-    describe(staticText2_, "Gewählte Technik", "Name der zuletzt gewählten Stereotechnik");
-    describe(slider1_, "Abstand", "Abstand der beiden Mikrofone in Zentimetern, 0 bis 300");
-    describe(slider2_, "Winkel", "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180");
-    describe(slider3_, "Richtcharakteristik", "Kugel, breite Niere, Niere, Hyperniere oder Acht");
+    staticText2_->setAccessibleDescription(QStringLiteral("Gewählte Technik"));
+    describe(slider1_, "Abstand", "");
+    describe(slider2_, "Winkel", "");
+    describe(slider3_, "Richtcharakteristik", "");
     describe(canvas2_, "Symbol der Richtcharakteristik", "Polardiagramm der gewählten Richtcharakteristik");
-    describe(editField1_, "Abstand in cm", "Abstand eingeben und mit der Eingabetaste übernehmen");
-    describe(editField2_, "Winkel in Grad", "Winkel eingeben und mit der Eingabetaste übernehmen");
+    describe(editField1_, "Abstand in cm", "");
+    describe(editField2_, "Winkel in Grad", "");
     describe(pushButton2_, "Info", "Zeigt Erklärungen und den Schalter live drag");
-    describe(staticText1_, "Koeffizient der Richtcharakteristik", "");
+    staticText1_->setAccessibleDescription(QStringLiteral("Koeffizient der Richtcharakteristik"));
 
     slider1_->setFocusPolicy(Qt::StrongFocus);
     slider2_->setFocusPolicy(Qt::StrongFocus);

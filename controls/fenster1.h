@@ -22,6 +22,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class SpokenNotice;
+
+namespace model {
+struct SearchResult;
+}
 
 class Fenster1 : public QMainWindow, public MenuHandlerHost
 {
@@ -50,6 +55,11 @@ public:
     // How many times the recording angles have been searched (read by the tests).
     int searchRuns = 0;
 
+    // The recording angles as a screen reader says them ("100 %: 94 Grad, 75 %: 68 Grad"), and
+    // whether they still have to be spoken for the change in progress.
+    QString spokenAngles;
+    bool speechPending = false;
+
     // Controls.
     Canvas* Canvas1() const { return canvas1_; }
     QLabel* StaticText2() const { return staticText2_; }
@@ -76,6 +86,12 @@ public:
     void Position();
     void Updatepic(bool recalc);
     void WinkelZeichnen(float halfangle, int kind);
+
+    // Screen reader: the angles of the last search, given to the value controls and spoken once the
+    // change that found them is complete (aloud false: given only, nothing said).
+    void rememberAngles(const model::SearchResult& result);
+    void speakAngles(bool aloud);
+    QString patternName() const;
 
     // Spacing, angle and pattern entry.
     void Updateab();
@@ -132,4 +148,5 @@ private:
     QLineEdit* editField2_ = nullptr;
     QPushButton* pushButton2_ = nullptr;
     QLabel* staticText1_ = nullptr;
+    SpokenNotice* spokenNotice_ = nullptr;
 };

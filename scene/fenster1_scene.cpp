@@ -72,21 +72,11 @@ void Fenster1::Berechne()
         const float dt = Berechnedt(angle);
         return RichtungBerechnen(dt, dL);
     });
-    QStringList spoken;
     for (int i = 0; i < result.count; ++i) {
         const model::AngleCall call = result.calls[static_cast<size_t>(i)];
         WinkelZeichnen(call.halfAngle, call.kind);
-        const int n = model::labelValue(call.halfAngle);
-        spoken.prepend(QStringLiteral("Aufnahmewinkel %1 %: %2%3 Grad")
-                           .arg(call.kind == 0 ? 100 : 75)
-                           .arg(n == 180 ? QStringLiteral("mindestens ") : QString())
-                           .arg(n));
     }
-    if (result.count == 1) {
-        spoken << QStringLiteral("75 % wird nicht erreicht");
-    }
-    canvas1_->setAccessibleDescription(spoken.join(QStringLiteral(", ")) +
-                                       QStringLiteral(". Abstand %1 cm, Winkel %2 Grad.").arg(micab).arg(micalpha));
+    rememberAngles(result);
     canvas1_->update();
 }
 

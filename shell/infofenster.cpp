@@ -51,6 +51,8 @@ QString InfoFenster::infoText()
 void InfoFenster::Layout()
 {
     setWindowTitle(QString());
+    // No title on screen, but a screen reader names the window when it comes to the front.
+    setAccessibleName(QStringLiteral("Info zu Tondora"));
     // A dialog, so that it can belong to the main window (see showEvent).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -51,3 +51,10 @@ saw_add_e2e_test(window_manager)
 saw_add_e2e_test(lost_release)
 add_test(NAME e2e_xvfb_start COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/xvfb_start.sh)
 set_tests_properties(e2e_xvfb_start PROPERTIES TIMEOUT 60)
+
+# What a screen reader receives: the real executable with Qt's AT-SPI bridge on a private session bus
+# under Xvfb, read through pyatspi.
+add_test(NAME a11y_atspi_angles
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_angles.sh $<TARGET_FILE:stereo-aufnahmewinkel>
+                 $<TARGET_FILE:sra-table>)
+set_tests_properties(a11y_atspi_angles PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")

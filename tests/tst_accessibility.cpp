@@ -2,6 +2,7 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
+#include "controls/spokennotice.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
@@ -24,6 +25,26 @@ QString accessibleText(QWidget* w, QAccessible::Text what)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face != nullptr ? face->text(what) : QString();
 }
+
+// Counts how often the notice for screen readers appears, and keeps what it said.
+class NoticeWatch : public QObject
+{
+public:
+    explicit NoticeWatch(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
+    QStringList said;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == notice_ && event->type() == QEvent::Show) {
+            said << accessibleText(notice_, QAccessible::Name);
+        }
+        return false;
+    }
+
+private:
+    SpokenNotice* notice_;
+};
 } // namespace
 
 class TestAccessibility : public WindowTest
@@ -38,13 +59,13 @@ private slots:
             {window->Canvas1(), QStringLiteral("Szene mit Aufnahmewinkeln")},
             {window->Slider1(), QStringLiteral("Abstand")},
             {window->Slider2(), QStringLiteral("Winkel")},
-            {window->Slider3(), QStringLiteral("Richtcharakteristik")},
+            {window->Slider3(), QStringLiteral("Richtcharakteristik: Niere")},
             {window->Canvas2(), QStringLiteral("Symbol der Richtcharakteristik")},
             {window->EditField1(), QStringLiteral("Abstand in cm")},
             {window->EditField2(), QStringLiteral("Winkel in Grad")},
             {window->PushButton2(), QStringLiteral("Info")},
-            {window->StaticText1(), QStringLiteral("Koeffizient der Richtcharakteristik")},
-            {window->StaticText2(), QStringLiteral("Gewählte Technik")},
+            {window->StaticText1(), QStringLiteral("Char. 0.5")}, // the label's own text
+            {info, QStringLiteral("Info zu Tondora")},
             {info->EditField1(), QStringLiteral("Info-Text")},
             {info->OKButton(), QStringLiteral("OK")},
             {info->CheckBox1(), QStringLiteral("live drag")},
@@ -64,17 +85,107 @@ private slots:
     void sceneDescriptionSaysTheAngles()
     {
         QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
-                 QStringLiteral("Aufnahmewinkel 100 %: 106 Grad, Aufnahmewinkel 75 %: 52 Grad. Abstand 65 cm, "
-                                "Winkel 0 Grad."));
+                 QStringLiteral("Aufnahmewinkel 100 %: 106 Grad, 75 %: 52 Grad. Abstand 65 cm, Winkel 0 Grad."));
         QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier); // ab 35 cm: 100 % never reached
-        QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
-                 QStringLiteral("Aufnahmewinkel 100 %: mindestens 180 Grad, Aufnahmewinkel 75 %: 106 Grad. "
-                                "Abstand 35 cm, Winkel 0 Grad."));
+        QCOMPARE(
+            accessibleText(window->Canvas1(), QAccessible::Description),
+            QStringLiteral("Aufnahmewinkel 100 %: mindestens 180 Grad, 75 %: 106 Grad. Abstand 35 cm, Winkel 0 Grad."));
         window->micab = 0;
         window->Updateab();
         QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
                  QStringLiteral("Aufnahmewinkel 100 %: mindestens 180 Grad, 75 % wird nicht erreicht. "
                                 "Abstand 0 cm, Winkel 0 Grad."));
+    }
+
+    // After each change from the keyboard every value control carries the new angles, and the
+    // angles are announced once, when the change is complete.
+    void keyboardChangesCarryAndAnnounceTheAngles_data()
+    {
+        QTest::addColumn<int>("control"); // 0..2 the sliders, 3..4 the fields
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("angles");
+        QTest::addColumn<QString>("said");
+        // Spacing 66 (65 + one step): full angle 104, 75 % at 50.
+        QTest::newRow("spacing slider step") << 0 << "Right"
+                                             << "100 %: 104 Grad, 75 %: 50 Grad"
+                                             << "100 %: 104 Grad, 75 %: 50 Grad";
+        QTest::newRow("angle slider page") << 1 << "PgUp"
+                                           << "100 %: 86 Grad, 75 %: 48 Grad"
+                                           << "100 %: 86 Grad, 75 %: 48 Grad";
+        QTest::newRow("pattern slider step") << 2 << "Left"
+                                             << "100 %: 106 Grad, 75 %: 52 Grad"
+                                             << "breite Niere. 100 %: 106 Grad, 75 %: 52 Grad";
+        QTest::newRow("ORTF preset") << 0 << "Ctrl+5"
+                                     << "100 %: 94 Grad, 75 %: 68 Grad"
+                                     << "ORTF. 100 %: 94 Grad, 75 %: 68 Grad";
+        QTest::newRow("ab 35 cm preset, full angle not reached")
+            << 3 << "Ctrl+1"
+            << "100 %: mindestens 180 Grad, 75 %: 106 Grad"
+            << "ab 35 cm. 100 %: mindestens 180 Grad, 75 %: 106 Grad";
+        QTest::newRow("typed spacing 0, 75 % not reached") << 3 << "0 Return"
+                                                           << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht"
+                                                           << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht";
+        QTest::newRow("typed angle 110") << 4 << "110 Return"
+                                         << "100 %: 46 Grad, 75 %: 32 Grad"
+                                         << "100 %: 46 Grad, 75 %: 32 Grad";
+    }
+
+    void keyboardChangesCarryAndAnnounceTheAngles()
+    {
+        QFETCH(int, control);
+        QFETCH(QString, keys);
+        QFETCH(QString, angles);
+        QFETCH(QString, said);
+        QWidget* const controls[] = {window->Slider1(), window->Slider2(), window->Slider3(), window->EditField1(),
+                                     window->EditField2()};
+        auto* notice = window->findChild<SpokenNotice*>();
+        QVERIFY(notice != nullptr);
+        NoticeWatch watch(notice);
+        QWidget* focus = controls[control];
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+        if (keys.endsWith(QStringLiteral(" Return"))) {
+            auto* field = static_cast<QLineEdit*>(focus);
+            field->selectAll();
+            QTest::keyClicks(field, keys.section(QLatin1Char(' '), 0, 0));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            QTest::keySequence(focus, QKeySequence(keys));
+        }
+        QTRY_COMPARE(watch.said, QStringList{said});
+        QTest::qWait(50); // a second announcement of the same change would come now
+        QCOMPARE(watch.said, QStringList{said});
+        QCOMPARE(QApplication::focusWidget(), focus);
+        for (QWidget* each : controls) {
+            const QString description = accessibleText(each, QAccessible::Description);
+            QVERIFY2(description.startsWith(angles + QStringLiteral(". ")), qPrintable(description));
+        }
+    }
+
+    void presetAndPatternAreReadable()
+    {
+        QTest::keyClick(window.get(), Qt::Key_4, Qt::ControlModifier); // Blumlein
+        QCOMPARE(accessibleText(window->StaticText2(), QAccessible::Name), QStringLiteral("Blumlein"));
+        QCOMPARE(accessibleText(window->StaticText1(), QAccessible::Name), QStringLiteral("Char. 0"));
+        QTRY_COMPARE(accessibleText(window->Slider3(), QAccessible::Name), QStringLiteral("Richtcharakteristik: Acht"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->findChild<SpokenNotice*>())->role(),
+                 QAccessible::Notification);
+    }
+
+    void dragIsAnnouncedOnceAtRelease()
+    {
+        NoticeWatch watch(window->findChild<SpokenNotice*>());
+        QTest::mousePress(window->Canvas1(), Qt::LeftButton, {}, QPoint(300, 200));
+        for (int x = 310; x <= 360; x += 10) {
+            QTest::mouseMove(window->Canvas1(), QPoint(x, 200));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(window->searchRuns > 1); // live drag recomputed the angles on the way
+        QCOMPARE(watch.said, QStringList{});
+        QTest::mouseRelease(window->Canvas1(), Qt::LeftButton, {}, QPoint(360, 200));
+        QTRY_COMPARE(watch.said.size(), 1);
+        QVERIFY2(watch.said.front() == window->spokenAngles, qPrintable(watch.said.front()));
     }
 
     void tabOrderAndSliderKeys()

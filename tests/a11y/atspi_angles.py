@@ -1,0 +1,166 @@
+"""The recording angles as a screen reader receives them, through AT-SPI.
+
+Starts the application with Qt's accessibility bridge, presses keys as a user would (a slider step,
+a preset, a pattern step, a typed value with Return) and checks after each change that the control
+that has the focus still has it and carries the new angles in its description, and that exactly one
+notification with the angles appeared. The expected angles come from sra-table.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP, SRA_TABLE = sys.argv[1], sys.argv[2]
+failures = 0
+
+
+def check(what, condition, detail=""):
+    global failures
+    if condition:
+        print("ok: " + what)
+    else:
+        failures += 1
+        print("FAIL: " + what + (": " + detail if detail else ""))
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_until(condition, seconds=10):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.05)
+        if condition():
+            return True
+    return condition()
+
+
+def angles(micab, micalpha, pattern):
+    """The angles as spoken, from the model's own table."""
+    rows = subprocess.run([SRA_TABLE, "--micab", str(micab), "--micalpha", str(micalpha),
+                           "--pattern", str(pattern)], capture_output=True, text=True, check=True).stdout
+    _, _, _, a75, a100 = rows.splitlines()[1].split(",")
+    full = "100 %: mindestens 180 Grad" if int(a100) >= 180 else f"100 %: {a100} Grad"
+    return full + ", " + (f"75 %: {a75} Grad" if a75 else "75 % wird nicht erreicht")
+
+
+notices = []
+
+
+def on_showing(event):
+    if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        notices.append(event.source.name)
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+app_process = subprocess.Popen([APP], env=env)
+
+
+def application():
+    for candidate in pyatspi.Registry.getDesktop(0):
+        try:
+            if candidate is not None and candidate.get_process_id() == app_process.pid:
+                return candidate
+        except Exception:  # an application that went away meanwhile
+            pass
+    return None
+
+
+def descendants(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from descendants(child)
+
+
+def focused():
+    for node in descendants(app):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def find(role, name):
+    for node in descendants(app):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+
+
+app = None
+try:
+    check("the application appears on the accessibility bus", wait_until(lambda: application() is not None, 20))
+    app = application()
+    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Stereo Aufnahmewinkel$"],
+                            capture_output=True, text=True, timeout=20).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    check("the spacing slider has the focus at start",
+          wait_until(lambda: focused() is not None and focused().name == "Abstand"))
+    start = focused()
+    check("at start the spacing slider carries the angles",
+          start.description.startswith(angles(65, 0, 2) + ". "), repr(start.description))
+    pump(0.5)
+    check("nothing is announced at start", notices == [], repr(notices))
+
+    def change(what, keys, control, spoken, said):
+        notices.clear()
+        key(*keys)
+        wait_until(lambda: len(notices) >= 1 and focused() is not None
+                   and focused().description.startswith(spoken))
+        pump(0.5)  # a second notice for the same change would arrive by now
+        now = focused()
+        check(what + ": the focus stays on " + control, now is not None and now.name == control,
+              repr(now.name if now else None))
+        check(what + ": the focused control carries " + spoken,
+              now is not None and now.description.startswith(spoken + ". "),
+              repr(now.description if now else None))
+        check(what + ": one notification says " + repr(said), notices == [said], repr(notices))
+
+    change("slider step", ["Right"], "Abstand", angles(66, 0, 2), angles(66, 0, 2))
+    change("preset ORTF", ["ctrl+5"], "Abstand", angles(17, 110, 2), "ORTF. " + angles(17, 110, 2))
+    check("the preset's name over the scene is readable", find(pyatspi.ROLE_LABEL, "ORTF") is not None)
+
+    key("Tab", "Tab", "Tab")
+    check("Tab reaches the pattern slider, named with its pattern",
+          wait_until(lambda: focused() is not None and focused().name == "Richtcharakteristik: Niere"),
+          repr(focused().name if focused() else None))
+    change("pattern step", ["Right"], "Richtcharakteristik: Hyperniere", angles(17, 110, 3),
+           "Hyperniere. " + angles(17, 110, 3))
+    check("the coefficient label is readable", find(pyatspi.ROLE_LABEL, "Char. 0.334") is not None)
+
+    key("Tab")
+    check("Tab reaches the spacing field", wait_until(lambda: focused() is not None
+                                                      and focused().name == "Abstand in cm"))
+    change("typed value with Return", ["ctrl+a", "8", "0", "Return"], "Abstand in cm", angles(80, 110, 3),
+           angles(80, 110, 3))
+    field = focused()
+    text = field.queryText().getText(0, -1) if field is not None else None
+    check("the field shows the value taken", text == "Abstand: 80 cm", repr(text))
+
+    key("ctrl+i")
+    check("the info window has a name",
+          wait_until(lambda: any(node.name == "Info zu Tondora" for node in app)),
+          repr([node.name for node in app]))
+finally:
+    app_process.terminate()
+    try:
+        app_process.wait(10)
+    except subprocess.TimeoutExpired:
+        app_process.kill()
+
+sys.exit(1 if failures else 0)
