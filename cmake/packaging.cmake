@@ -1,6 +1,18 @@
 # What the Debian package carries besides the application: sra-table, the manual pages, the
 # copyright and changelog a distribution asks for, and the CPack settings that build the .deb.
 install(TARGETS sra-table RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# As Debian's own packaging does, the installed programs lose the compiler's .comment and the .note
+# sections they do not need; CPack strips the symbols.
+find_program(SAW_OBJCOPY NAMES objcopy)
+if(SAW_OBJCOPY)
+    install(CODE "
+        foreach(program stereo-aufnahmewinkel sra-table)
+            set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+            if(EXISTS \"\${file}\")
+                execute_process(COMMAND ${SAW_OBJCOPY} --remove-section=.comment --remove-section=.note \"\${file}\")
+            endif()
+        endforeach()")
+endif()
 
 # Manual pages are installed compressed, without a time stamp in the gzip header, so that two
 # builds of the same source give the same package.
@@ -27,23 +39,28 @@ add_custom_command(
     COMMENT "Compressing the Debian changelog")
 add_custom_target(saw_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${SAW_DOC_DIR})
+# What lintian reports and is so by intent, each with its reason.
+install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME stereo-aufnahmewinkel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stereo-aufnahmewinkel)
 set(CPACK_PACKAGE_VENDOR "Velmor Audio")
 set(CPACK_PACKAGE_CONTACT "Velmor Audio <support@velmor.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plan the recording angle of a stereo main microphone pair")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Stereo Aufnahmewinkel helps sound engineers place a two-microphone stereo
- main pair. Set the spacing of the microphones, the angle between their axes
- and their polar pattern, and it draws the stereo recording angles for 75 %
- and for full localisation over an orchestra seen from above; six classic
- arrangements (AB, XY, Blumlein, ORTF, NOS) load in one step. The user
- interface is German.
- .
- The package also holds sra-table, which prints the recording angles of every
- configuration as CSV, finds the pairs for a wanted angle, prints one pair's
- localisation curve and draws charts of equal recording angle to print.")
+# CPack puts the summary first and indents the extended description itself; an empty line
+# separates its paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Stereo Aufnahmewinkel helps sound engineers place a two-microphone stereo
+main pair. Set the spacing of the microphones, the angle between their axes
+and their polar pattern, and it draws the stereo recording angles for 75 %
+and for full localisation over an orchestra seen from above; six classic
+arrangements (AB, XY, Blumlein, ORTF, NOS) load in one step. The user
+interface is German.
+
+The package also holds sra-table, which prints the recording angles of every
+configuration as CSV, finds the pairs for a wanted angle, prints one pair's
+localisation curve and draws charts of equal recording angle to print.")
+
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
