@@ -62,6 +62,12 @@ Fenster1::Fenster1()
 
 Fenster1::~Fenster1()
 {
+    // A press the scene still holds (Ctrl+Q with the button down) ends while the window is taken
+    // apart; it must not reach this window's handlers then.
+    canvas1_->onMouseDown = nullptr;
+    canvas1_->onMouseDrag = nullptr;
+    canvas1_->onMouseUp = nullptr;
+    canvas1_->onPaint = nullptr;
     windows::forget(this);
 }
 

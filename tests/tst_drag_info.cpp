@@ -143,6 +143,19 @@ private slots:
         release(420, 100);
     }
 
+    // Ctrl+Q with the button still down: the window goes while its scene still holds the press.
+    void windowEndsDuringAPress()
+    {
+        QVERIFY(activate(window.get()));
+        press(300);
+        move(320);
+        QVERIFY(window->inDrag);
+        QPointer<Canvas> canvas = window->Canvas1();
+        window.reset();
+        QVERIFY(canvas.isNull());
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+    }
+
     void pressDecidesItsHalfByItself()
     {
         window->leftHalf = true; // as a press whose release never came would have left it
