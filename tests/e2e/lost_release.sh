@@ -22,17 +22,24 @@ canvas_move 245 200 # the left microphone
 xdotool mousedown 1
 canvas_move 245 210 # drag steps that leave the spacing as it is
 canvas_move 245 220
+visible=$(e2e_visible_windows)
 xdotool key alt+b
-sleep 0.5
+for _ in $(seq 50); do [ "$(e2e_visible_windows)" -gt "$visible" ] && break; sleep 0.1; done
 xdotool mouseup 1
 sleep 0.3
 xdotool key Escape
-sleep 0.5
+for _ in $(seq 50); do [ "$(e2e_visible_windows)" -eq "$visible" ] && break; sleep 0.1; done
 
 # The angle slider pages from 0 to 10 degrees: 83 cm, 10 degrees, cardioid give 38 and 68 degrees.
 e2e_click_content 265 488
-sleep 0.5
-e2e_shot
+# Wait for the redraw (a loaded machine may take a while), up to five seconds.
+for _ in $(seq 25); do
+    sleep 0.2
+    e2e_shot
+    # shellcheck disable=SC2046
+    e2e_colour_near $(awk 'BEGIN { th = 1.5708 - 34 * 3.14159 / 180;
+        printf "%d %d", 273 + 140 * cos(th) + 0.5, 360 - 140 * sin(th) + 0.5 }') "49,52,49" && break
+done
 e2e_expect_edge 19 "255,52,49" "red 75 % edge of 38 degrees after the lost release"
 e2e_expect_edge 34 "49,52,49" "grey full edge of 68 degrees after the lost release"
 
@@ -44,7 +51,7 @@ xdotool mouseup 1
 sleep 0.3
 e2e_click_content 80 529
 xdotool key ctrl+a ctrl+c
-sleep 0.3
+for _ in $(seq 25); do clipboard | grep -q '^Abstand: ' && break; sleep 0.2; done
 spacing=$(clipboard | sed -nE 's/^Abstand: ([0-9]+) cm$/\1/p')
 if [ -n "$spacing" ] && [ "$spacing" -gt 83 ]; then echo "ok: the right-half drag widens the pair to $spacing cm"; else
     echo "FAIL: after the right-half drag the spacing field reads '$(clipboard)'"; E2E_FAIL=1; fi
