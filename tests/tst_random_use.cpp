@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -176,9 +179,62 @@ class TestRandomUse : public WindowTest
             }
         }
         const QPoint at(pick(546), pick(442));
-        actions << QString("  release at %1, %2").arg(at.x()).arg(at.y());
+        if (pick(20) == 0) {
+            // A menu opened with the button still down takes the release: the drag ends all the same.
+            actions << "  Alt+B opens a menu, Escape closes it; the release goes to the menu";
+            QTest::keyClick(window.get(), Qt::Key_B, Qt::AltModifier);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000)) {
+                fail("the menu did not open");
+                return;
+            }
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000)) {
+                fail("the menu did not close");
+                return;
+            }
+            overlayShown = true;
+            if (!checkInvariants()) {
+                return;
+            }
+        } else {
+            actions << QString("  release at %1, %2").arg(at.x()).arg(at.y());
+        }
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
         overlayShown = true;
+    }
+
+    // Text dragged onto a field from elsewhere, dropped at a random place in it.
+    void dropIntoField()
+    {
+        const int which = pick(2);
+        const QString text = kTexts[pick(int(kTexts.size()))];
+        const QPoint at(pick(field(which)->width()), field(which)->height() / 2);
+        actions << QString("drop '%1' into field %2 at x %3").arg(text).arg(which + 1).arg(at.x());
+        focusMovesTo(field(which)); // a drop gives the field the focus
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field(which), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field(which), &drop);
+        typedInto[which] = true;
+    }
+
+    // Clipboard text pasted over a field's text or at its cursor.
+    void pasteIntoField()
+    {
+        const int which = pick(2);
+        const QString text = kTexts[pick(int(kTexts.size()))];
+        const bool whole = pick(2) == 0;
+        actions << QString("paste '%1' into field %2%3").arg(text).arg(which + 1).arg(whole ? ", all selected" : "");
+        QApplication::clipboard()->setText(text);
+        focusMovesTo(field(which));
+        field(which)->setFocus(Qt::MouseFocusReason);
+        if (whole) {
+            QTest::keyClick(field(which), Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClick(field(which), Qt::Key_V, Qt::ControlModifier);
+        typedInto[which] = true;
     }
 
     void preset()
@@ -277,7 +333,7 @@ private slots:
         rng.seed(seed);
         qInfo("seed %u, %d actions", seed, count);
         for (int i = 0; i < count; ++i) {
-            switch (pick(16)) {
+            switch (pick(18)) {
             case 0:
             case 1:
             case 2:
@@ -305,6 +361,12 @@ private slots:
                 break;
             case 13:
                 preset();
+                break;
+            case 14:
+                dropIntoField();
+                break;
+            case 15:
+                pasteIntoField();
                 break;
             default:
                 infoWindow();
