@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -163,6 +165,75 @@ private slots:
         }
     }
 
+    // Every line keeps a label of its own that no other label covers: on the line, hiding no point of
+    // another line, or below the plot, joined by a leader to a point of its line.
+    void labelsReadable_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("omni") << 0 << false;
+        QTest::newRow("wide cardioid") << 1 << false;
+        QTest::newRow("cardioid") << 2 << false;
+        QTest::newRow("cardioid, ORTF marked") << 2 << true;
+        QTest::newRow("hypercardioid") << 3 << false;
+        QTest::newRow("figure-of-eight") << 4 << false;
+    }
+    void labelsReadable()
+    {
+        QFETCH(int, pattern);
+        QFETCH(bool, marked);
+        QVERIFY(dir_.isValid());
+        const QString file = dir_.filePath(QStringLiteral("labels%1.svg").arg(pattern));
+        QStringList arguments{"--chart", file, "--pattern", QString::number(pattern)};
+        if (marked) {
+            arguments << "--micab"
+                      << "17"
+                      << "--micalpha"
+                      << "110";
+        }
+        QCOMPARE(run(arguments), QByteArray());
+        const auto lines = labelledLines(file);
+        const std::vector<chart::LabelPlace> places = chart::patternChartLabels(pattern, marked, 17, 110);
+
+        QCOMPARE(places.size(), lines.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const chart::LabelPlace& place = places[i];
+            const QString what = QStringLiteral("label %1 ° in panel %2").arg(place.level).arg(place.panel);
+            for (size_t j = 0; j < i; ++j) {
+                QVERIFY2(!places[j].box.intersects(place.box),
+                         qPrintable(what + QStringLiteral(" overlaps %1 °").arg(places[j].level)));
+            }
+            const QString colour = place.panel == 0 ? QStringLiteral("#343434") : QStringLiteral("#ff3434");
+            const auto own = lines.find({QString::number(place.level) + QStringLiteral(" °"), colour});
+            QVERIFY2(own != lines.end(), qPrintable(what + QStringLiteral(" has no line")));
+            const QRectF plot(chart::xOfSpacing(place.panel, 0), chart::yOfAxisAngle(180), chart::kPlotWidth,
+                              chart::kPlotHeight);
+            if (place.outside) {
+                QVERIFY2(place.box.top() >= plot.bottom() && place.box.bottom() <= plot.bottom() + chart::kLabelStrip &&
+                             place.box.left() >= plot.left() && place.box.right() <= plot.right(),
+                         qPrintable(what + QStringLiteral(" is not in the strip below the plot")));
+                QVERIFY2(std::any_of(own->second.begin(), own->second.end(),
+                                     [&](const QPointF& point) { return QLineF(point, place.anchor).length() < 0.5; }),
+                         qPrintable(what + QStringLiteral(": its leader does not start on its line")));
+                continue;
+            }
+            QVERIFY2(plot.contains(place.box), qPrintable(what + QStringLiteral(" leaves the plot")));
+            QVERIFY2(
+                std::any_of(own->second.begin(), own->second.end(),
+                            [&](const QPointF& point) { return QLineF(point, place.box.center()).length() < 0.5; }),
+                qPrintable(what + QStringLiteral(" is not on its line")));
+            for (const auto& [key, points] : lines) {
+                if (key.second != colour || key.first == own->first.first) {
+                    continue;
+                }
+                for (const QPointF& point : points) {
+                    QVERIFY2(!place.box.contains(point),
+                             qPrintable(what + QStringLiteral(" hides the line ") + key.first));
+                }
+            }
+        }
+    }
+
     // The 100 ° line of the cardioid chart in the PNG: on each row of axis angle, the table's last
     // spacing with a full angle of 100 ° or more is where the line's pixels are.
     void pngLineWhereTheTableIs()
@@ -227,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSraChart)
+QTEST_MAIN(TestSraChart)
 #include "tst_sra_chart.moc"

@@ -4,6 +4,7 @@
 #include "tools/planning.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
@@ -75,14 +76,20 @@ QString angleText(int value)
     return value == 2 * model::kLastSourceAngleDeg ? QStringLiteral("≥ ") + degrees(value) : degrees(value);
 }
 
-// Text centred on a point, over a white box so it stays readable across the lines.
+// Text in a white box, so it stays readable across the lines.
+void textInBox(QPainter& p, const QRectF& box, const QString& text, const QColor& colour)
+{
+    p.fillRect(box, Qt::white);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+// Text centred on a point, over a white box.
 void boxedText(QPainter& p, QPointF centre, const QString& text, const QColor& colour)
 {
     const QRectF box = p.fontMetrics().boundingRect(text).toRectF().adjusted(-2, 0, 2, 0);
-    const QRectF placed(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
-    p.fillRect(placed, Qt::white);
-    p.setPen(colour);
-    p.drawText(placed, Qt::AlignCenter, text);
+    textInBox(p, QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height()), text,
+              colour);
 }
 
 // Axes, grid and tick labels of one plot; x and y map the plotted values to the picture.
@@ -93,8 +100,9 @@ struct Axis {
     QString unit;
 };
 
+// `below` is the room left free under the plot before the numbers across.
 void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& up, const QString& acrossTitle,
-               const QString& upTitle)
+               const QString& upTitle, double below = 0)
 {
     p.setFont(textFont(13));
     const auto x = [&](double v) {
@@ -103,9 +111,9 @@ void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& 
     const auto y = [&](double v) { return plot.bottom() - (v - up.first) / (up.last - up.first) * plot.height(); };
     for (double v = across.first; v <= across.last + 1e-9; v += across.step) {
         p.setPen(QPen(kGridColour, 1));
-        p.drawLine(QPointF(x(v), plot.top()), QPointF(x(v), plot.bottom()));
+        p.drawLine(QPointF(x(v), plot.top()), QPointF(x(v), plot.bottom() + below));
         p.setPen(Qt::black);
-        p.drawText(QRectF(x(v) - 40, plot.bottom() + 6, 80, 18), Qt::AlignHCenter | Qt::AlignTop,
+        p.drawText(QRectF(x(v) - 40, plot.bottom() + below + 6, 80, 18), Qt::AlignHCenter | Qt::AlignTop,
                    QString::number(v) + across.unit);
     }
     for (double v = up.first; v <= up.last + 1e-9; v += up.step) {
@@ -119,7 +127,8 @@ void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& 
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
     p.setFont(textFont(14));
-    p.drawText(QRectF(plot.left(), plot.bottom() + 28, plot.width(), 20), Qt::AlignHCenter | Qt::AlignTop, acrossTitle);
+    p.drawText(QRectF(plot.left(), plot.bottom() + below + 28, plot.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+               acrossTitle);
     p.save();
     p.translate(plot.left() - 64, plot.center().y());
     p.rotate(-90);
@@ -132,13 +141,11 @@ QPointF atConfiguration(int panel, planning::Point point)
     return {xOfSpacing(panel, point.x), yOfAxisAngle(point.y)};
 }
 
-// One panel of the pattern chart: each line of equal angle, then its label, in the order of the
-// angles, so a reader of the file finds every line just before its label. A label goes on its line
-// where it hides the fewest points of the other lines and no other label or the mark.
-void drawLevels(QPainter& p, int panel, const std::vector<int>& field, const QPen& pen, std::vector<QRectF>& taken)
+using Levels = std::vector<std::pair<int, std::vector<planning::Polyline>>>;
+
+Levels levelsOf(const std::vector<int>& field)
 {
-    const QRectF plot(xOfSpacing(panel, 0), yOfAxisAngle(180), kPlotWidth, kPlotHeight);
-    std::vector<std::pair<int, std::vector<planning::Polyline>>> levels;
+    Levels levels;
     for (int level = 40; level <= 180; level += 10) {
         auto lines =
             planning::isolines(field, planning::AngleField::kSpacings, planning::AngleField::kAxisAngles, level);
@@ -146,37 +153,47 @@ void drawLevels(QPainter& p, int panel, const std::vector<int>& field, const QPe
             levels.emplace_back(level, std::move(lines));
         }
     }
-    p.setFont(textFont(11, true));
-    for (const auto& [level, lines] : levels) {
-        QPainterPath path;
-        for (const auto& line : lines) {
-            path.moveTo(atConfiguration(panel, line.front()));
-            for (const auto& point : line) {
-                path.lineTo(atConfiguration(panel, point));
-            }
-        }
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+    return levels;
+}
 
-        const QString label = degrees(level);
-        const QSizeF size = p.fontMetrics().boundingRect(label).toRectF().adjusted(-2, 0, 2, 0).size();
+QRectF plotOf(int panel)
+{
+    return {xOfSpacing(panel, 0), yOfAxisAngle(180), kPlotWidth, kPlotHeight};
+}
+
+QFont levelFont()
+{
+    return textFont(11, true);
+}
+
+// Where the labels of one panel go. A label sits on its line where its box hides no point of another
+// line and no other label or the mark; among such places, the one farthest from the labels already
+// placed, so labels of crowded lines spread along them. A line without such a place, where the lines
+// crowd at small spacings, is labelled in the strip below the plot, at the foot of a leader from the
+// line's lowest point; those labels keep the order of their lines across, so leaders never cross.
+std::vector<LabelPlace> placeLabels(const QFontMetricsF& metrics, int panel, const Levels& levels,
+                                    std::vector<QRectF> taken)
+{
+    const QRectF plot = plotOf(panel);
+    std::vector<LabelPlace> places;
+    std::vector<size_t> outside;
+    for (const auto& [level, lines] : levels) {
+        const QSizeF size = metrics.boundingRect(degrees(level)).adjusted(-2, 0, 2, 0).size();
         const auto boxAt = [&](QPointF centre) {
             return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
         };
-        const auto hidden = [&](const QRectF& box) {
-            long count = 0;
+        const auto hidesOthers = [&](const QRectF& box) {
             for (const auto& [other, otherLines] : levels) {
                 for (const auto& line : otherLines) {
                     for (const auto& point : line) {
-                        count += other != level && box.contains(atConfiguration(panel, point)) ? 1 : 0;
+                        if (other != level && box.contains(atConfiguration(panel, point))) {
+                            return true;
+                        }
                     }
                 }
             }
-            return count;
+            return false;
         };
-        // Among the places that hide the fewest points, the one farthest from the labels already
-        // placed, so labels of crowded lines spread along them.
         const auto room = [&](QPointF centre) {
             double nearest = 1e9;
             for (const QRectF& t : taken) {
@@ -185,30 +202,117 @@ void drawLevels(QPainter& p, int panel, const std::vector<int>& field, const QPe
             return nearest;
         };
         std::optional<QPointF> best;
-        long bestHidden = 0;
         double bestRoom = 0;
+        QPointF lowest = atConfiguration(panel, lines.front().front());
         for (const auto& line : lines) {
-            for (size_t i = 0; i < line.size(); i += 2) {
+            for (size_t i = 0; i < line.size(); ++i) {
                 const QPointF centre = atConfiguration(panel, line[i]);
+                if (centre.y() > lowest.y()) {
+                    lowest = centre;
+                }
+                if (i % 2 != 0) {
+                    continue;
+                }
                 const QRectF box = boxAt(centre);
                 const bool free = plot.contains(box) && std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) {
                                       return t.intersects(box.adjusted(-2, -2, 2, 2));
                                   });
-                if (!free) {
+                if (!free || hidesOthers(box)) {
                     continue;
                 }
-                const long count = hidden(box);
                 const double space = room(centre);
-                if (!best || count < bestHidden || (count == bestHidden && space > bestRoom)) {
+                if (!best || space > bestRoom) {
                     best = centre;
-                    bestHidden = count;
                     bestRoom = space;
                 }
             }
         }
-        const QPointF centre = best.value_or(atConfiguration(panel, lines.front()[lines.front().size() / 2]));
-        taken.push_back(boxAt(centre));
-        boxedText(p, centre, label, pen.color());
+        LabelPlace place{panel, level, {}, !best.has_value(), lowest};
+        if (best) {
+            place.box = boxAt(*best);
+            taken.push_back(place.box);
+        } else {
+            place.box = QRectF(QPointF(), size);
+            outside.push_back(places.size());
+        }
+        places.push_back(place);
+    }
+
+    // The strip below the plot: each label as near below its leader's start as the others let it be.
+    std::sort(outside.begin(), outside.end(),
+              [&](size_t a, size_t b) { return places[a].anchor.x() < places[b].anchor.x(); });
+    // Runs of labels that would overlap are packed side by side and centred as a whole under their
+    // leaders' starts, within the plot's width.
+    constexpr double kGap = 4;
+    struct Run {
+        size_t first;
+        double width;  // of the packed labels with their gaps
+        double wanted; // sum of where each label's run would start for that label to sit at its leader
+        double left;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < outside.size(); ++i) {
+        const LabelPlace& place = places[outside[i]];
+        runs.push_back({i, place.box.width(), place.anchor.x() - place.box.width() / 2, 0});
+        const auto settle = [&](Run& run) {
+            const double members = double(i + 1 - run.first);
+            run.left = std::clamp(run.wanted / members, plot.left(), plot.right() - run.width);
+        };
+        settle(runs.back());
+        while (runs.size() > 1 && runs[runs.size() - 2].left + runs[runs.size() - 2].width + kGap > runs.back().left) {
+            Run last = runs.back();
+            runs.pop_back();
+            Run& run = runs.back();
+            // Each member of the later run starts that much farther from the merged run's start.
+            run.wanted += last.wanted - double((i + 1) - last.first) * (run.width + kGap);
+            run.width += kGap + last.width;
+            settle(run);
+        }
+    }
+    std::vector<double> left(outside.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        double at = runs[r].left;
+        const size_t end = r + 1 < runs.size() ? runs[r + 1].first : outside.size();
+        for (size_t i = runs[r].first; i < end; ++i) {
+            left[i] = at;
+            at += places[outside[i]].box.width() + kGap;
+        }
+    }
+    for (size_t i = 0; i < outside.size(); ++i) {
+        LabelPlace& place = places[outside[i]];
+        place.box.moveTopLeft(QPointF(left[i], plot.bottom() + kLabelStrip - place.box.height() - 2));
+    }
+    return places;
+}
+
+// Each line of equal angle, then its label, in the order of the angles, so a reader of the file finds
+// every line just before its label; a leader comes before its line.
+void drawLevels(QPainter& p, const Levels& levels, const std::vector<LabelPlace>& places, const QPen& pen)
+{
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LabelPlace& place = places[i];
+        const QRectF plot = plotOf(place.panel);
+        if (place.outside) {
+            p.setPen(QPen(pen.color(), 1));
+            p.setBrush(pen.color());
+            p.drawLine(place.anchor, QPointF(place.box.center().x(), place.box.top()));
+            p.drawEllipse(place.anchor, 1.5, 1.5);
+        }
+        QPainterPath path;
+        for (const auto& line : levels[i].second) {
+            path.moveTo(atConfiguration(place.panel, line.front()));
+            for (const auto& point : line) {
+                path.lineTo(atConfiguration(place.panel, point));
+            }
+        }
+        p.save();
+        p.setClipRect(plot.adjusted(-1, -1, 1, 1));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.restore();
+        p.setFont(levelFont());
+        textInBox(p, place.box, degrees(place.level), pen.color());
     }
 }
 
@@ -234,6 +338,14 @@ Mark markOf(QPainter& p, int panel, int spacingCm, int axisAngleDeg, int angle)
     return mark;
 }
 
+std::vector<QRectF> takenByMark(const std::optional<Mark>& mark)
+{
+    if (!mark) {
+        return {};
+    }
+    return {mark->box, QRectF(mark->dot - QPointF(8, 8), QSizeF(16, 16))};
+}
+
 void paintPatternChart(QPainter& p, int pattern, bool marked, int spacingCm, int axisAngleDeg)
 {
     const planning::AngleField field = planning::angleFieldOf(pattern);
@@ -257,17 +369,14 @@ void paintPatternChart(QPainter& p, int pattern, bool marked, int spacingCm, int
                    panel == 0 ? QStringLiteral("Linien gleichen Aufnahmewinkels; 180 °: erst bei 90 ° oder nie")
                               : QStringLiteral("Linien gleichen 75-%-Winkels, gestrichelt"));
         drawFrame(p, plot, {0, 300, 50, QString()}, {0, 180, 30, QStringLiteral(" °")}, QStringLiteral("Abstand (cm)"),
-                  QStringLiteral("Winkel (°)"));
-        std::vector<QRectF> taken;
+                  QStringLiteral("Winkel (°)"), kLabelStrip);
         std::optional<Mark> mark;
         if (marked) {
             mark = markOf(p, panel, spacingCm, axisAngleDeg, panel == 0 ? angle100 : angle75);
-            taken = {mark->box, QRectF(mark->dot - QPointF(8, 8), QSizeF(16, 16))};
         }
-        p.save();
-        p.setClipRect(plot.adjusted(-1, -1, 1, 1));
-        drawLevels(p, panel, panel == 0 ? field.angle100 : field.angle75, panel == 0 ? solid : dashed, taken);
-        p.restore();
+        const Levels levels = levelsOf(panel == 0 ? field.angle100 : field.angle75);
+        drawLevels(p, levels, placeLabels(QFontMetricsF(levelFont(), p.device()), panel, levels, takenByMark(mark)),
+                   panel == 0 ? solid : dashed);
         if (mark) {
             p.setPen(QPen(Qt::white, 2));
             p.setBrush(kMarkColour);
@@ -406,6 +515,30 @@ std::string writePatternChart(const std::string& file, int pattern, bool marked,
 {
     return render(file, QSize(int(kPatternChartWidth), int(kPatternChartHeight)),
                   [&](QPainter& p) { paintPatternChart(p, pattern, marked, spacingCm, axisAngleDeg); });
+}
+
+std::vector<LabelPlace> patternChartLabels(int pattern, bool marked, int spacingCm, int axisAngleDeg)
+{
+    ensureGuiApplication();
+    const planning::AngleField field = planning::angleFieldOf(pattern);
+    QImage image(QSize(int(kPatternChartWidth), int(kPatternChartHeight)), QImage::Format_RGB32);
+    QPainter p(&image);
+    std::vector<LabelPlace> places;
+    const size_t at = static_cast<size_t>(spacingCm * planning::AngleField::kAxisAngles + axisAngleDeg);
+    for (int panel = 0; panel < 2; ++panel) {
+        std::optional<Mark> mark;
+        if (marked) {
+            const int angle75 =
+                field.angle75[at] == planning::AngleField::kBeyond ? planning::kNeverReached : field.angle75[at];
+            mark = markOf(p, panel, spacingCm, axisAngleDeg, panel == 0 ? field.angle100[at] : angle75);
+        }
+        const Levels levels = levelsOf(panel == 0 ? field.angle100 : field.angle75);
+        for (const LabelPlace& place :
+             placeLabels(QFontMetricsF(levelFont(), &image), panel, levels, takenByMark(mark))) {
+            places.push_back(place);
+        }
+    }
+    return places;
 }
 
 std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern)

@@ -3,7 +3,11 @@
 // into an SVG file or a PNG picture, chosen by the file name's extension.
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+
 #include <string>
+#include <vector>
 
 namespace chart {
 
@@ -17,7 +21,8 @@ inline constexpr double kPlotTop = 80.0;
 inline constexpr double kPlotWidth = 300 * kPixelsPerCm;
 inline constexpr double kPlotHeight = 180 * kPixelsPerDeg;
 inline constexpr double kPatternChartWidth = 2 * kPanelWidth;
-inline constexpr double kPatternChartHeight = 560.0;
+inline constexpr double kLabelStrip = 44.0; // under each plot, for the labels of crowded lines
+inline constexpr double kPatternChartHeight = 604.0;
 
 // Picture position of a configuration in panel 0 (full angle) or 1 (75 % angle).
 inline constexpr double xOfSpacing(int panel, double spacingCm)
@@ -33,6 +38,19 @@ inline constexpr double yOfAxisAngle(double axisAngleDeg)
 // to 180, each followed by its label; with `marked`, the configuration given is marked with both its
 // angles. Returns an error text, empty when the file was written.
 std::string writePatternChart(const std::string& file, int pattern, bool marked, int spacingCm, int axisAngleDeg);
+
+// Where a line's label goes in the pattern chart: on the line, or, with `outside`, in the strip below
+// the plot, joined by a leader to `anchor`, the line's lowest point.
+struct LabelPlace {
+    int panel = 0;
+    int level = 0;
+    QRectF box;
+    bool outside = false;
+    QPointF anchor;
+};
+
+// The labels of both panels of a pattern chart as writePatternChart places them, in the order drawn.
+std::vector<LabelPlace> patternChartLabels(int pattern, bool marked, int spacingCm, int axisAngleDeg);
 
 // The localisation curve of one configuration: source angle across, shift in percent up, with the
 // 75 % and 100 % lines. Returns an error text, empty when the file was written.
