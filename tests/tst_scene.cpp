@@ -5,6 +5,7 @@
 
 #include "controls/fenster1.h"
 #include "scene/bundlepictures.h"
+#include "scene/scenepicture.h"
 #include "shell/windowregistry.h"
 
 #include <QLabel>
@@ -145,42 +146,91 @@ private slots:
         }
     }
 
-    void coincidentPair_data()
+    // The diaphragm lines over every band of the axis angle and both sides of each boundary, as end
+    // points in pic: the left microphone at its column, the right one mirrored about its own column
+    // and two pixels to the left. The pair stands at 251 and 295 (65 cm) or both at 273 (coincident).
+    void diaphragmLines_data()
     {
+        QTest::addColumn<int>("spacing");
         QTest::addColumn<int>("angle");
-        QTest::addColumn<bool>("leftLine");
-        QTest::newRow("10 degrees: one line") << 10 << false;
-        QTest::newRow("11 degrees: both lines") << 11 << true;
-        QTest::newRow("180 degrees: both upright") << 180 << true;
+        QTest::addColumn<int>("leftColumn"); // moved there by the test; 0 keeps Position's column
+        QTest::addColumn<QLine>("left");     // a null line: no left line
+        QTest::addColumn<QLine>("right");
+        struct Row {
+            int angle;
+            QLine left65, right65, left0, right0;
+        };
+        // clang-format off
+        const Row rows[] = {
+            {0,   {242, 362, 258, 362}, {302, 362, 286, 362}, {}, {280, 362, 264, 362}},
+            {10,  {242, 362, 258, 362}, {302, 362, 286, 362}, {}, {280, 362, 264, 362}},
+            {11,  {240, 368, 253, 359}, {304, 368, 291, 359}, {262, 368, 275, 359}, {282, 368, 269, 359}},
+            {85,  {240, 368, 253, 359}, {304, 368, 291, 359}, {262, 368, 275, 359}, {282, 368, 269, 359}},
+            {86,  {240, 371, 250, 359}, {304, 371, 294, 359}, {262, 371, 272, 359}, {282, 371, 272, 359}},
+            {95,  {240, 371, 250, 359}, {304, 371, 294, 359}, {262, 371, 272, 359}, {282, 371, 272, 359}},
+            {96,  {241, 374, 246, 360}, {303, 374, 298, 360}, {263, 374, 268, 360}, {281, 374, 276, 360}},
+            {170, {241, 374, 246, 360}, {303, 374, 298, 360}, {263, 374, 268, 360}, {281, 374, 276, 360}},
+            {171, {243, 376, 243, 362}, {301, 376, 301, 362}, {265, 376, 265, 362}, {279, 376, 279, 362}},
+            {180, {243, 376, 243, 362}, {301, 376, 301, 362}, {265, 376, 265, 362}, {279, 376, 279, 362}},
+        };
+        // clang-format on
+        for (const Row& row : rows) {
+            QTest::addRow("65 cm, %d degrees", row.angle) << 65 << row.angle << 0 << row.left65 << row.right65;
+            QTest::addRow("coincident, %d degrees", row.angle) << 0 << row.angle << 0 << row.left0 << row.right0;
+        }
+        // At 10 degrees or less the coincident pair's left line would lie exactly under the right one;
+        // with the left column moved away it shows whether it is drawn.
+        QTest::newRow("coincident, left column apart, 10 degrees")
+            << 0 << 10 << 200 << QLine() << QLine(280, 362, 264, 362);
+        QTest::newRow("coincident, left column apart, 11 degrees")
+            << 0 << 11 << 200 << QLine(189, 368, 202, 359) << QLine(282, 368, 269, 359);
     }
-    void coincidentPair()
+    void diaphragmLines()
     {
+        QFETCH(int, spacing);
         QFETCH(int, angle);
-        QFETCH(bool, leftLine);
-        configure(0, angle, 2);
-        const QImage& pic = window->pic;
-        QCOMPARE(window->micposli, 273);
-        QCOMPARE(window->micposre, 273);
-        // One grey circle, no yellow or red microphone anywhere in the strip.
-        QVERIFY(hasColourNear(pic, {273 - 8, 370}, scene::kGrey));
-        QVERIFY(hasColourNear(pic, {273 + 8, 370}, scene::kGrey));
-        for (int y = 350; y < 392; ++y) {
-            for (int x = 240; x < 306; ++x) {
-                QVERIFY(scene::pixelAt(pic, x, y) != scene::kYellowMic && scene::pixelAt(pic, x, y) != scene::kRedMic);
+        QFETCH(int, leftColumn);
+        QFETCH(QLine, left);
+        QFETCH(QLine, right);
+        window->micab = spacing;
+        window->micalpha = angle;
+        window->Position();
+        if (leftColumn != 0) {
+            window->micposli = leftColumn;
+        }
+        window->Updatepic(false); // no overlay over the microphones
+
+        // The same scene drawn from the end points of the table.
+        ScenePicture expected;
+        expected.create(QSize(546, 442), scene::ratio(window->pic), Qt::white);
+        Graphics& g = expected.graphics();
+        g.drawPicture(expected.atScale(*pictures::Orchester()), 0, 0);
+        g.penWidth = 2;
+        g.penHeight = 2;
+        const bool coincident = spacing == 0;
+        if (!coincident) {
+            g.foreColor = QColor(218, 218, 48);
+            g.drawOval(window->micposli - 8, 362, 16, 16);
+        }
+        g.foreColor = coincident ? QColor(52, 52, 52) : QColor(218, 218, 48);
+        if (!left.isNull()) {
+            g.drawLine(left.x1(), left.y1(), left.x2(), left.y2());
+        }
+        g.foreColor = coincident ? QColor(52, 52, 52) : QColor(255, 48, 48);
+        g.drawOval(window->micposre - 8, 362, 16, 16);
+        g.drawLine(right.x1(), right.y1(), right.x2(), right.y2());
+
+        const QRect strip(170, 352, 150, 30);
+        const QImage got = scene::region(window->pic, strip);
+        const QImage want = scene::region(expected.picture(), strip);
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                if (got.pixel(x, y) != want.pixel(x, y)) {
+                    const int r = scene::ratio(window->pic);
+                    QFAIL(qPrintable(
+                        QString("pixel (%1, %2) of the scene differs").arg(strip.x() + x / r).arg(strip.y() + y / r)));
+                }
             }
-        }
-        // The left diaphragm line's far end: at 11..85 degrees it ends at (273 + 2, ypos - 3).
-        if (angle == 11) {
-            QCOMPARE(hasColourNear(pic, {273 - 11, 362 + 6}, scene::kGrey, 1), leftLine);
-        }
-        if (angle == 180) {
-            // Both lines stand upright at the outer sides of the circle.
-            QVERIFY(hasColourNear(pic, {273 - 8, 362 + 14}, scene::kGrey));
-            QVERIFY(hasColourNear(pic, {273 + 8 - 2, 362 + 14}, scene::kGrey));
-        }
-        if (angle == 10) {
-            // Only the right line, flat along the top: nothing at the left line's own far end beyond it.
-            QVERIFY(!hasColourNear(pic, {273 - 9 - 3, 362}, scene::kGrey, 0));
         }
     }
 
