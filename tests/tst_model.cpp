@@ -26,8 +26,8 @@ private slots:
     {
         QTest::addColumn<int>("spacing");
         QTest::addColumn<float>("angle");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("65cm 30deg") << 65 << 30.0f << "0.9475212";
+        QTest::addColumn<QString>("expected"); // as printed, or the bits where the print fits two floats
+        QTest::newRow("65cm 30deg") << 65 << 30.0f << "0x1.e5217ep-1"; // printed 0.9475212
         QTest::newRow("65cm 90deg") << 65 << 90.0f << "1.8950437";
         QTest::newRow("100cm 30deg") << 100 << 30.0f << "1.4577248";
         QTest::newRow("300cm 90deg") << 300 << 90.0f << "8.746356";
@@ -39,7 +39,7 @@ private slots:
         QFETCH(int, spacing);
         QFETCH(float, angle);
         QFETCH(QString, expected);
-        COMPARE_PRINTED(timeDifferenceMs(spacing, angle), qPrintable(expected));
+        COMPARE_REFERENCE(timeDifferenceMs(spacing, angle), qPrintable(expected));
     }
 
     void levelDifference_data()
@@ -47,11 +47,11 @@ private slots:
         QTest::addColumn<int>("axis");
         QTest::addColumn<float>("a");
         QTest::addColumn<float>("angle");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("110 cardioid 30") << 110 << 0.5f << 30.0f << "5.252867";
+        QTest::addColumn<QString>("expected"); // as printed, or the bits where the print fits two floats
+        QTest::newRow("110 cardioid 30") << 110 << 0.5f << 30.0f << "0x1.502ef8p+2"; // printed 5.252867
         QTest::newRow("110 cardioid 47") << 110 << 0.5f << 47.0f << "8.544157";
         QTest::newRow("110 cardioid 90") << 110 << 0.5f << 90.0f << "19.981213";
-        QTest::newRow("90 cardioid 39") << 90 << 0.5f << 39.0f << "5.644423";
+        QTest::newRow("90 cardioid 39") << 90 << 0.5f << 39.0f << "0x1.693e38p+2"; // printed 5.644423
         QTest::newRow("90 eight 33") << 90 << 0.0f << 33.0f << "11.031114";
         QTest::newRow("90 eight 46") << 90 << 0.0f << 46.0f << "18.343374";
         QTest::newRow("180 hyper 80, behind the null") << 180 << kPatternCoefficients[3] << 80.0f << "58.163933";
@@ -66,24 +66,25 @@ private slots:
         QFETCH(float, a);
         QFETCH(float, angle);
         QFETCH(QString, expected);
-        COMPARE_PRINTED(model::levelDifference(axis, a, angle), qPrintable(expected));
+        COMPARE_REFERENCE(model::levelDifference(axis, a, angle), qPrintable(expected));
     }
 
     void phantomShift_data()
     {
         QTest::addColumn<float>("dt");
         QTest::addColumn<float>("dL");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("expected"); // as printed, or the bits where the print fits two floats
         QTest::newRow("centre") << 0.0f << 0.0f << "0.0";
-        QTest::newRow("1.5 ms reaches 100 exactly") << 1.5f << 0.0f << "100.0";
+        QTest::newRow("1.5 ms reaches 100 exactly") << 1.5f << 0.0f << "0x1.9p+6"; // printed 100.0
         QTest::newRow("1.0 ms") << 1.0f << 0.0f << "84.644646";
         QTest::newRow("1.1 ms") << 1.1f << 0.0f << "88.510185";
         QTest::newRow("0.5 ms") << 0.5f << 0.0f << "51.805584";
         QTest::newRow("18 dB just below 100") << 0.0f << 18.0f << "99.999992";
         QTest::newRow("10 dB") << 0.0f << 10.0f << "70.130508";
-        QTest::newRow("5 dB") << 0.0f << 5.0f << "39.87154";
+        QTest::newRow("5 dB") << 0.0f << 5.0f << "0x1.3ef8eap+5"; // printed 39.87154
         QTest::newRow("both add") << 0.5f << 5.0f << "91.677124";
-        QTest::newRow("largest level") << 0.0f << model::levelDifference(180, 0.0f, 45.0f) << "821705.1";
+        QTest::newRow("largest level") << 0.0f << model::levelDifference(180, 0.0f, 45.0f)
+                                       << "0x1.913924p+19"; // printed 821705.1
         QTest::newRow("largest time") << timeDifferenceMs(300, 90.0f) << 0.0f << "84660.51";
     }
     void phantomShift()
@@ -91,7 +92,7 @@ private slots:
         QFETCH(float, dt);
         QFETCH(float, dL);
         QFETCH(QString, expected);
-        COMPARE_PRINTED(phantomShiftPercent(dt, dL), qPrintable(expected));
+        COMPARE_REFERENCE(phantomShiftPercent(dt, dL), qPrintable(expected));
     }
 
     void polynomialReferencePoints()
@@ -163,7 +164,7 @@ private slots:
         COMPARE_PRINTED(shift(17, 110, 0.5f, 33), "74.682037");
         COMPARE_PRINTED(shift(17, 110, 0.5f, 34), "76.693512");
         COMPARE_PRINTED(shift(17, 110, 0.5f, 46), "99.340721");
-        COMPARE_PRINTED(shift(17, 110, 0.5f, 47), "101.09811");
+        COMPARE_FLOAT_EXACT(shift(17, 110, 0.5f, 47), 0x1.946478p+6f); // printed 101.09811
         const SearchResult ortf = searchRecordingAngles(17, 110, 0.5f);
         COMPARE_PRINTED(ortf.calls[0].halfAngle, "0.59341145");
         COMPARE_PRINTED(ortf.calls[1].halfAngle, "0.82030404");
