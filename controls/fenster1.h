@@ -134,7 +134,7 @@ private:
     void Layout();
     void CreateControls();
     void AddMenuHandlers();
-    bool applyPreset(int spacing, int angle, int pattern, const QString& label);
+    bool applyPreset(int index); // the row of kPresets
     void readSpacingField();
     void readAngleField();
     void showInfoWindow();

@@ -1,50 +1,52 @@
 // The six classic arrangements, each loaded in one step with its name shown over the scene.
 #include "controls/fenster1.h"
+#include "controls/presets.h"
 
 #include <QLabel>
 #include <QSlider>
 
-bool Fenster1::applyPreset(int spacing, int angle, int pattern, const QString& label)
+bool Fenster1::applyPreset(int index)
 {
-    micab = spacing;
-    micalpha = angle;
-    micA = mchar[static_cast<size_t>(pattern)];
+    const Preset& p = kPresets[static_cast<size_t>(index)];
+    micab = p.spacingCm;
+    micalpha = p.axisAngleDeg;
+    micA = mchar[static_cast<size_t>(p.pattern)];
     // The pattern slider's own handler brings symbol and pattern label in line when it moves.
-    slider3_->setValue(pattern);
+    slider3_->setValue(p.pattern);
     Updateab();
     UpdateWinkel();
     Updatepic(true);
-    staticText2_->setText(label); // after the last redraw, so the name stays until the next one
+    staticText2_->setText(QString::fromUtf8(p.caption)); // after the last redraw, so the name stays until the next one
     preset = true;
     return true;
 }
 
 bool Fenster1::_BearbeitenAB35_Action()
 {
-    return applyPreset(35, 0, 0, QStringLiteral("ab 35 cm"));
+    return applyPreset(0);
 }
 
 bool Fenster1::_BearbeitenAB65_Action()
 {
-    return applyPreset(65, 0, 0, QStringLiteral("ab 65 cm"));
+    return applyPreset(1);
 }
 
 bool Fenster1::_BearbeitenXY110_Action()
 {
-    return applyPreset(0, 110, 2, QStringLiteral("XY 110°"));
+    return applyPreset(2);
 }
 
 bool Fenster1::_BearbeitenBlumlein_Action()
 {
-    return applyPreset(0, 90, 4, QStringLiteral("Blumlein"));
+    return applyPreset(3);
 }
 
 bool Fenster1::_BearbeitenORTF_Action()
 {
-    return applyPreset(17, 110, 2, QStringLiteral("ORTF"));
+    return applyPreset(4);
 }
 
 bool Fenster1::_BearbeitenNOS_Action()
 {
-    return applyPreset(30, 90, 2, QStringLiteral("NOS"));
+    return applyPreset(5);
 }

@@ -17,7 +17,9 @@ namespace pictures {
 
 namespace {
 
-enum Slot { Acht, BreiteNiere, Niere, Kugel, Hyperniere, OrchesterSlot, Logo, SlotCount };
+// Positions in kFiles.
+enum Slot { OrchesterSlot, Kugel, BreiteNiere, Niere, Hyperniere, Acht, Logo, SlotCount };
+static_assert(SlotCount == kFiles.size());
 
 // A file as the file system describes it: a broken picture is read again only once it changed.
 struct FileStamp {
@@ -42,10 +44,7 @@ Cache& cache()
 
 const char* fileName(Slot slot)
 {
-    static constexpr std::array<const char*, SlotCount> names = {
-        "Symbole Acht",       "Symbole BreiteNiere", "Symbole Niere", "Symbole Kugel",
-        "Symbole Hyperniere", "Orchester",           "Velmor-logo"};
-    return names[slot];
+    return kFiles[slot];
 }
 
 // White shows the window through: the logo sits on a white ground.

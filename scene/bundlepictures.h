@@ -8,7 +8,18 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
+
 namespace pictures {
+
+// The files in the resources folder, by their exact names. The pattern symbols run from
+// omnidirectional to figure-of-eight, the order of the pattern slider and its coefficients.
+inline constexpr const char* kOrchestraFile = "Orchester";
+inline constexpr std::array<const char*, 5> kSymbolFiles = {"Symbole Kugel", "Symbole BreiteNiere", "Symbole Niere",
+                                                            "Symbole Hyperniere", "Symbole Acht"};
+inline constexpr const char* kLogoFile = "Velmor-logo";
+inline constexpr std::array<const char*, 7> kFiles = {
+    kOrchestraFile, kSymbolFiles[0], kSymbolFiles[1], kSymbolFiles[2], kSymbolFiles[3], kSymbolFiles[4], kLogoFile};
 
 // The folder the pictures are read from: the one set with setResourcesFolder, otherwise "resources"
 // beside the executable, otherwise the installed share folder relative to the executable. Empty
@@ -32,5 +43,9 @@ const QImage* SymboleKugel();
 const QImage* SymboleHyperniere();
 const QImage* Orchester();
 const QImage* Velmorlogo();
+
+// The accessor of each pattern symbol, in the order of kSymbolFiles.
+inline constexpr std::array<const QImage* (*)(), 5> kPatternSymbols = {SymboleKugel, SymboleBreiteNiere, SymboleNiere,
+                                                                       SymboleHyperniere, SymboleAcht};
 
 } // namespace pictures

@@ -174,8 +174,7 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
 void Fenster1::Canvas2_Paint(QPainter& g)
 {
     // One symbol for each position of the pattern slider, omnidirectional to figure-of-eight.
-    static constexpr std::array symbols = {pictures::SymboleKugel, pictures::SymboleBreiteNiere, pictures::SymboleNiere,
-                                           pictures::SymboleHyperniere, pictures::SymboleAcht};
+    const auto& symbols = pictures::kPatternSymbols;
     const int position = slider3_->value();
     if (position < 0 || position >= static_cast<int>(symbols.size())) {
         return;

@@ -2,11 +2,15 @@
 
 #include "menuhandlers.h"
 
+#include "controls/presets.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+
+#include <vector>
 
 namespace {
 
@@ -44,7 +48,7 @@ void editFocusedText(const QString& name)
     }
 }
 
-void buildMenu(QMenuBar* bar, const char* titleName, const QString& title, std::initializer_list<Item> items)
+void buildMenu(QMenuBar* bar, const char* titleName, const QString& title, const std::vector<Item>& items)
 {
     QMenu* menu = bar->addMenu(title);
     menu->menuAction()->setObjectName(QString::fromUtf8(titleName));
@@ -109,18 +113,15 @@ void MenuBar1::Untitled2()
 
 void MenuBar1::Untitled3()
 {
-    buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"),
-              {
-                  {"EditCut", "&Ausschneiden", "Ctrl+X", QAction::NoRole},
-                  {"EditCopy", "&Kopieren", "Ctrl+C", QAction::NoRole},
-                  {"EditPaste", "&Einfügen", "Ctrl+V", QAction::NoRole},
-                  {"EditSelectAll", "&Alles auswählen", "Ctrl+A", QAction::NoRole},
-                  {"UntitledSeparator1", "-", "", QAction::NoRole},
-                  {"BearbeitenAB35", "ab 35 cm", "Ctrl+1", QAction::NoRole},
-                  {"BearbeitenAB65", "ab 65 cm", "Ctrl+2", QAction::NoRole},
-                  {"BearbeitenXY110", "XY 110°", "Ctrl+3", QAction::NoRole},
-                  {"BearbeitenBlumlein", "Blumlein", "Ctrl+4", QAction::NoRole},
-                  {"BearbeitenORTF", "ORTF", "Ctrl+5", QAction::NoRole},
-                  {"BearbeitenNOS", "NOS", "Ctrl+6", QAction::NoRole},
-              });
+    std::vector<Item> items = {
+        {"EditCut", "&Ausschneiden", "Ctrl+X", QAction::NoRole},
+        {"EditCopy", "&Kopieren", "Ctrl+C", QAction::NoRole},
+        {"EditPaste", "&Einfügen", "Ctrl+V", QAction::NoRole},
+        {"EditSelectAll", "&Alles auswählen", "Ctrl+A", QAction::NoRole},
+        {"UntitledSeparator1", "-", "", QAction::NoRole},
+    };
+    for (const Preset& preset : kPresets) {
+        items.push_back({preset.itemName, preset.caption, preset.shortcut, QAction::NoRole});
+    }
+    buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"), items);
 }

@@ -327,9 +327,7 @@ private slots:
         QString why;
         QVERIFY2(sceneMatchesModel(&why), qPrintable(why));
 
-        const QImage* symbols[] = {pictures::SymboleKugel(), pictures::SymboleBreiteNiere(), pictures::SymboleNiere(),
-                                   pictures::SymboleHyperniere(), pictures::SymboleAcht()};
-        QVERIFY(canvasShowsSymbol(window->Canvas2(), *symbols[position]));
+        QVERIFY(canvasShowsSymbol(window->Canvas2(), *pictures::kPatternSymbols[size_t(position)]()));
     }
 };
 

@@ -23,8 +23,7 @@
 
 namespace {
 
-const QStringList kFiles = {"Orchester",     "Symbole Acht",       "Symbole BreiteNiere", "Symbole Niere",
-                            "Symbole Kugel", "Symbole Hyperniere", "Velmor-logo"};
+const QStringList kFiles(pictures::kFiles.begin(), pictures::kFiles.end());
 
 quint32 crc32(const QByteArray& bytes)
 {
@@ -165,10 +164,25 @@ private slots:
         QCOMPARE(first->size(), QSize(546, 442));
         QCOMPARE(pictures::Orchester(), first);
         QCOMPARE(pictures::fileReads(), reads + 1);
-        for (const QImage* symbol : {pictures::SymboleKugel(), pictures::SymboleBreiteNiere(), pictures::SymboleNiere(),
-                                     pictures::SymboleHyperniere(), pictures::SymboleAcht()}) {
+        for (const auto symbolOf : pictures::kPatternSymbols) {
+            const QImage* symbol = symbolOf();
             QVERIFY(symbol != nullptr);
             QCOMPARE(symbol->size(), QSize(32, 32));
+        }
+    }
+
+    void fileNamesOfTheBundle()
+    {
+        // The names the resources folder holds, exactly; everything else reads them from this list.
+        QCOMPARE(kFiles, (QStringList{"Orchester", "Symbole Kugel", "Symbole BreiteNiere", "Symbole Niere",
+                                      "Symbole Hyperniere", "Symbole Acht", "Velmor-logo"}));
+        // Each symbol's accessor reads its own file.
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        pictures::clearCache();
+        for (size_t i = 0; i < pictures::kPatternSymbols.size(); ++i) {
+            const QImage file(QDir(SAW_TEST_RESOURCES).filePath(pictures::kSymbolFiles[i]));
+            QCOMPARE(pictures::kPatternSymbols[i]()->convertToFormat(QImage::Format_RGB32),
+                     file.convertToFormat(QImage::Format_RGB32));
         }
     }
 

@@ -270,6 +270,7 @@ private slots:
 
     void symbolCanvasShowsThePattern()
     {
+        // Written out: the order of the program's own list is what this checks.
         const QImage* symbols[] = {pictures::SymboleKugel(), pictures::SymboleBreiteNiere(), pictures::SymboleNiere(),
                                    pictures::SymboleHyperniere(), pictures::SymboleAcht()};
         for (int value = 0; value <= 4; ++value) {

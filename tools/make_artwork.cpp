@@ -10,6 +10,7 @@
 // labels stay readable over it.
 
 #include "model/recordingangle.h"
+#include "scene/bundlepictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -264,11 +265,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto& a = model::kPatternCoefficients;
-    const bool ok = save(orchestra(), folder, "Orchester") && save(patternSymbol(a[0]), folder, "Symbole Kugel") &&
-                    save(patternSymbol(a[1]), folder, "Symbole BreiteNiere") &&
-                    save(patternSymbol(a[2]), folder, "Symbole Niere") &&
-                    save(patternSymbol(a[3]), folder, "Symbole Hyperniere") &&
-                    save(patternSymbol(a[4]), folder, "Symbole Acht") && save(logo(), folder, "Velmor-logo");
+    bool ok = save(orchestra(), folder, pictures::kOrchestraFile) && save(logo(), folder, pictures::kLogoFile);
+    for (size_t i = 0; i < pictures::kSymbolFiles.size(); ++i) {
+        ok = save(patternSymbol(a[i]), folder, pictures::kSymbolFiles[i]) && ok;
+    }
     bool iconsOk = true;
     if (argc == 3) {
         const QDir icons(QString::fromLocal8Bit(argv[2]));
