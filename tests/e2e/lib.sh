@@ -7,7 +7,7 @@ E2E_TMP=$(mktemp -d)
 e2e_xvfb() {
     local fifo="$E2E_TMP/displayfd" display=""
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x700x24 -br -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     read -r -t 20 display <"$fifo" || true
     rm -f "$fifo"
@@ -29,7 +29,6 @@ e2e_start() { # executable
         e2e_finish_fail
         return 1
     fi
-    sleep 1
     xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
     # The scene canvas sits 10 px into the content, which begins below the menu bar.
     local geometry
@@ -39,6 +38,15 @@ e2e_start() { # executable
     E2E_WH=$(awk '/Height:/{print $2}' <<<"$geometry")
     E2E_CANVAS_X=$((E2E_WX + 10))
     E2E_CANVAS_Y=$((E2E_WY + E2E_WH - 560 + 10))
+    # A busy machine may take a while for the first frame: wait until the scene is on the screen
+    # (the root is black, the scene's corner never is) rather than for a fixed time.
+    local _
+    for _ in $(seq 100); do
+        e2e_shot
+        [ "$(e2e_pixel 5 5)" != "0,0,0" ] && break
+        sleep 0.2
+    done
+    sleep 0.3
     return 0
 }
 
