@@ -90,6 +90,9 @@ void Fenster1::CreateControls()
 
     canvas1_ = new Canvas(content);
     canvas1_->setGeometry(10, 10, 546, 442);
+    // The scene covers the whole canvas, so erasing it before each paint would be wasted work.
+    canvas1_->setAutoFillBackground(false);
+    canvas1_->setAttribute(Qt::WA_OpaquePaintEvent);
 
     staticText2_ = new QLabel(canvas1_);
     staticText2_->setGeometry(255 - 10, 400 - 10, 60, 20);

@@ -1,5 +1,6 @@
 #include "scenepicture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
@@ -27,6 +28,35 @@ bool coversOpaquely(const QImage& picture, const QSizeF& scene)
         }
     }
     return true;
+}
+
+// The 32-bit pixels the painter draws on, if it draws on them unscaled at the picture's pixel ratio
+// and nothing (a clip of its own, opacity, a blend mode) stands between the picture and them; null
+// otherwise. `offset` is where the picture's (0, 0) lies in them.
+QImage* directTarget(QPainter& painter, qreal ratio, QPoint& offset)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return nullptr;
+    }
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || t.dx() != qRound(t.dx()) ||
+        t.dy() != qRound(t.dy())) {
+        return nullptr;
+    }
+    offset = QPoint(qRound(t.dx()), qRound(t.dy()));
+    return image;
 }
 
 } // namespace
@@ -83,6 +113,21 @@ void ScenePicture::paint(QPainter& painter, const QRect& exposed)
     // its thread pool, which costs more than the work.
     const QRect source = sourceOf(exposed);
     if (source.isEmpty()) {
+        return;
+    }
+    QPoint offset;
+    if (QImage* target = directTarget(painter, picture_.devicePixelRatio(), offset)) {
+        // Straight into the window's pixels, and only inside the painter's clip: what lies outside
+        // keeps what the screen shows. This saves a copy of the whole scene on every full redraw.
+        const QRect there = source.translated(offset).intersected(target->rect());
+        const QRegion clip = painter.paintEngine()->systemClip();
+        for (const QRect& part : clip.isEmpty() ? QRegion(there) : clip.intersected(there)) {
+            for (int row = part.top(); row <= part.bottom(); ++row) {
+                widenRgb16(reinterpret_cast<const quint16*>(picture_.constScanLine(row - offset.y())) + part.left() -
+                               offset.x(),
+                           reinterpret_cast<QRgb*>(target->scanLine(row)) + part.left(), part.width());
+            }
+        }
         return;
     }
     if (onScreen_.width() < source.width() || onScreen_.height() < source.height()) {
