@@ -49,6 +49,7 @@ saw_add_e2e_test(no_display)
 saw_add_e2e_test(copy_paste)
 saw_add_e2e_test(window_manager)
 saw_add_e2e_test(lost_release)
+saw_add_e2e_test(display_lost)
 add_test(NAME e2e_xvfb_start COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/xvfb_start.sh)
 set_tests_properties(e2e_xvfb_start PROPERTIES TIMEOUT 60)
 
