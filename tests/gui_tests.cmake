@@ -21,6 +21,7 @@ set_tests_properties(tst_canvas_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=of
 # Every 16-bit colour widened as Qt converts it.
 saw_add_qtest(tst_widening LIBS saw_gui)
 saw_add_gui_test(tst_pictures)
+saw_add_gui_test(tst_picture_fuzz)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)
 saw_add_gui_test(tst_menus_presets)
