@@ -10,9 +10,9 @@ fail=0
 fake=$(mktemp -d)
 printf '#!/bin/sh\necho "fake Xvfb: cannot start" >&2\nexit 1\n' >"$fake/Xvfb"
 chmod +x "$fake/Xvfb"
-out=$(PATH="$fake:$PATH" bash -c '. "$1/lib.sh"; DISPLAY=:0; e2e_xvfb; echo "rc=$? DISPLAY=$DISPLAY"; rm -rf "$E2E_TMP"' _ "$here" 2>&1)
+out=$(PATH="$fake:$PATH" bash -c '. "$1/lib.sh"; DISPLAY=before-the-test; e2e_xvfb; echo "rc=$? DISPLAY=$DISPLAY"; rm -rf "$E2E_TMP"' _ "$here" 2>&1)
 rm -rf "$fake"
-if grep -q "FAIL: Xvfb did not start" <<<"$out" && grep -q "rc=1 DISPLAY=:0$" <<<"$out"; then
+if grep -q "FAIL: Xvfb did not start" <<<"$out" && grep -q "rc=1 DISPLAY=before-the-test$" <<<"$out"; then
     echo "ok: a failed Xvfb is reported and DISPLAY is left alone"
 else
     echo "FAIL: a failed Xvfb was not reported: $out"; fail=1
