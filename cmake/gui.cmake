@@ -37,10 +37,9 @@ find_package(X11 REQUIRED)
 target_link_libraries(saw_gui PRIVATE X11::xcb)
 
 # The application's icon travels inside the executable, so that every window carries it wherever the
-# executable runs from.
+# executable runs from: the small sizes a window frame, task bar and switcher show.
 qt_add_resources(saw_gui "icons" PREFIX "/icons" BASE packaging/icons FILES
-    packaging/icons/16.png packaging/icons/32.png packaging/icons/48.png packaging/icons/64.png
-    packaging/icons/128.png packaging/icons/256.png)
+    packaging/icons/16.png packaging/icons/32.png packaging/icons/48.png packaging/icons/64.png)
 
 add_executable(stereo-aufnahmewinkel shell/main.cpp shell/displaycheck.cpp shell/displaycheck.h)
 target_link_libraries(stereo-aufnahmewinkel PRIVATE saw_gui saw_warnings X11::xcb)

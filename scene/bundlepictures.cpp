@@ -110,10 +110,89 @@ const QImage* load(Slot slot)
     return &*held;
 }
 
+// The orchestra ships as a binary PPM: a short text header ("P6", width, height, 255, each after
+// white space, then one white space) and 8-bit RGB triples. Read straight into the scene's 16-bit
+// format, it needs no decoder and no 32-bit copy between, a tenth of the time of a PNG. Any header
+// this does not take as it is (comments, other depths, too few bytes) is left to the platform's
+// reader, which gives the same picture where both read it.
+std::optional<QImage> readBinaryPpm(QIODevice& source)
+{
+    if (source.isSequential()) {
+        return std::nullopt;
+    }
+    const QByteArray head = source.peek(32);
+    if (!head.startsWith("P6")) {
+        return std::nullopt;
+    }
+    qsizetype at = 2;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto number = [&]() -> qint64 {
+        if (at >= head.size() || !isSpace(head[at])) {
+            return -1;
+        }
+        while (at < head.size() && isSpace(head[at])) {
+            ++at;
+        }
+        qint64 value = 0;
+        const qsizetype first = at;
+        while (at < head.size() && head[at] >= '0' && head[at] <= '9' && at - first < 6) {
+            value = value * 10 + (head[at++] - '0');
+        }
+        return at > first ? value : -1;
+    };
+    const qint64 width = number();
+    const qint64 height = number();
+    const qint64 maximum = number();
+    if (width <= 0 || height <= 0 || maximum != 255 || at >= head.size() || !isSpace(head[at])) {
+        return std::nullopt;
+    }
+    ++at;
+    // The platform's PPM reader takes at most 32767 pixels a side, and 256 MB for a picture.
+    if (width > 32767 || height > 32767 || width * height > (qint64(256) << 20) / 4) {
+        return std::nullopt;
+    }
+    const qint64 start = source.pos();
+    const int w = int(width);
+    const int h = int(height);
+    if (source.size() - start - at < width * 3 * height || !source.seek(start + at)) {
+        return std::nullopt;
+    }
+    QImage picture(w, h, QImage::Format_RGB16);
+    if (picture.isNull()) {
+        source.seek(start);
+        return std::nullopt;
+    }
+    // Read in blocks of whole rows: few system calls, and a buffer small enough to stay in the cache.
+    const qint64 rowBytes = width * 3;
+    const int rowsPerBlock = int(qMax<qint64>(1, (qint64(64) << 10) / rowBytes));
+    QByteArray block(rowBytes * rowsPerBlock, Qt::Uninitialized);
+    for (int y = 0; y < h; y += rowsPerBlock) {
+        const int rows = qMin(rowsPerBlock, h - y);
+        if (source.read(block.data(), rowBytes * rows) != rowBytes * rows) {
+            source.seek(start);
+            return std::nullopt;
+        }
+        const auto* rgb = reinterpret_cast<const uchar*>(block.constData());
+        for (int r = 0; r < rows; ++r) {
+            auto* line = reinterpret_cast<quint16*>(picture.scanLine(y + r));
+            for (int x = 0; x < w; ++x, rgb += 3) {
+                // The high bits of each channel, as the platform's own 32-to-16-bit conversion keeps them.
+                line[x] = quint16((rgb[0] & 0xf8) << 8 | (rgb[1] & 0xfc) << 3 | rgb[2] >> 3);
+            }
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 QImage readPicture(QIODevice& source, bool whiteShowsThrough)
 {
+    if (!whiteShowsThrough) {
+        if (std::optional<QImage> plain = readBinaryPpm(source)) {
+            return *std::move(plain);
+        }
+    }
     QImageReader reader(&source);
     QImage picture = reader.read();
     if (picture.isNull()) {

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTest>
 
 #include <random>
@@ -86,6 +87,29 @@ QImage read(const QByteArray& bytes, bool whiteShowsThrough)
     return pictures::readPicture(buffer, whiteShowsThrough);
 }
 
+// The same bytes through the platform's own reader alone, at the depth the scene draws.
+QImage readByThePlatform(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage picture = QImageReader(&buffer).read();
+    if (!picture.isNull() && picture.format() != QImage::Format_RGB16 && !picture.hasAlphaChannel()) {
+        picture = picture.convertToFormat(QImage::Format_RGB16);
+    }
+    return picture;
+}
+
+QByteArray ppm(const QByteArray& header, int width, int height, qsizetype pixelBytes = -1)
+{
+    QByteArray bytes = header;
+    const qsizetype size = pixelBytes >= 0 ? pixelBytes : qsizetype(width) * height * 3;
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes.append(char((i * 37 + i / 3 * 11) & 0xff)); // every channel value, in a pattern
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestPictureFuzz : public QObject
@@ -132,10 +156,47 @@ private slots:
                 QVERIFY2(picture.format() == QImage::Format_RGB16 || picture.hasAlphaChannel(), where);
             }
             QVERIFY2(read(bytes, logo) == picture, where);
+            // The orchestra's own fast reading gives what the platform's reader gives.
+            if (!logo) {
+                QVERIFY2(picture == readByThePlatform(bytes), where);
+            }
         }
         // Many mutations (a flipped bit in the pixel data, a repeated slice after the end) still
         // give a picture, so the checks above did run.
         QVERIFY2(pictures > 0, qPrintable(name));
+    }
+
+    // Headers the fast PPM reading takes and those it leaves to the platform: either way the
+    // picture, or its absence, is the platform's.
+    void ppmReadsAsThePlatformReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isPicture");
+        QTest::newRow("plain") << ppm("P6\n7 5\n255\n", 7, 5) << true;
+        QTest::newRow("blanks and line ends") << ppm("P6 \r\n7\t 5  255\r", 7, 5) << true;
+        QTest::newRow("one pixel") << ppm("P6 1 1 255 ", 1, 1) << true;
+        QTest::newRow("one row, wide") << ppm("P6\n3000 1\n255\n", 3000, 1) << true;
+        QTest::newRow("bytes after the pixels") << ppm("P6\n7 5\n255\n", 7, 5, 7 * 5 * 3 + 9) << true;
+        QTest::newRow("comment") << ppm("P6\n# orchestra\n7 5\n255\n", 7, 5) << true;
+        QTest::newRow("smaller maximum") << ppm("P6\n7 5\n100\n", 7, 5) << true;
+        QTest::newRow("one byte short") << ppm("P6\n7 5\n255\n", 7, 5, 7 * 5 * 3 - 1) << false;
+        QTest::newRow("no pixels") << ppm("P6\n7 5\n255\n", 7, 5, 0) << false;
+        QTest::newRow("zero width") << ppm("P6\n0 5\n255\n", 0, 5, 30) << false;
+        QTest::newRow("wider than the platform reads") << ppm("P6\n40000 1\n255\n", 40000, 1) << false;
+        QTest::newRow("no height") << ppm("P6\n7\n", 0, 0, 30) << false;
+        QTest::newRow("text picture") << QByteArray("P3\n2 1\n255\n1 2 3 250 251 252\n") << true;
+    }
+
+    void ppmReadsAsThePlatformReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isPicture);
+        const QImage picture = read(bytes, false);
+        QCOMPARE(!picture.isNull(), isPicture);
+        QCOMPARE(picture, readByThePlatform(bytes));
+        if (isPicture) {
+            QCOMPARE(picture.format(), QImage::Format_RGB16);
+        }
     }
 };
 

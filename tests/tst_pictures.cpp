@@ -74,11 +74,6 @@ QByteArray pngOf(const QImage& picture, int quality = -1)
     return bytes;
 }
 
-QByteArray resourceBytes(const QString& name)
-{
-    QFile file(QDir(SAW_TEST_RESOURCES).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A file that was damaged long ago: a repair made now has another modification time.
 bool backdate(const QString& path)
@@ -441,7 +436,8 @@ private slots:
         QFETCH(QString, repair);
         QTemporaryDir fixture;
         QVERIFY(fixture.isValid());
-        const QByteArray good = resourceBytes("Orchester");
+        // As a PNG, whose checksums make damage inside the file show.
+        const QByteArray good = pngOf(QImage(QDir(SAW_TEST_RESOURCES).filePath("Orchester")));
         QVERIFY(!good.isEmpty());
         const QString path = QDir(fixture.path()).filePath("Orchester");
         QByteArray broken = good.left(good.size() / 2);

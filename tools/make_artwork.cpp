@@ -1,5 +1,6 @@
-// make-artwork: draws the program's pictures from code and writes them as PNG files, named as the
-// program loads them (no extension), into the folder given as the only argument.
+// make-artwork: draws the program's pictures from code and writes them, named as the program loads
+// them (no extension), into the folder given as the only argument: the orchestra as a binary PPM,
+// which the program reads at start-up without a decoder, the small pictures as PNG files.
 //
 //   make-artwork resources/ [packaging/icons/]
 //
@@ -239,10 +240,10 @@ QImage icon(int size)
     return image;
 }
 
-bool save(const QImage& image, const QDir& folder, const char* name)
+bool save(const QImage& image, const QDir& folder, const char* name, const char* format = "PNG")
 {
     const QString path = folder.filePath(QString::fromUtf8(name));
-    if (!image.save(path, "PNG")) {
+    if (!image.save(path, format)) {
         std::fprintf(stderr, "make-artwork: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -265,7 +266,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto& a = model::kPatternCoefficients;
-    bool ok = save(orchestra(), folder, pictures::kOrchestraFile) && save(logo(), folder, pictures::kLogoFile);
+    bool ok = save(orchestra(), folder, pictures::kOrchestraFile, "PPM") && save(logo(), folder, pictures::kLogoFile);
     for (size_t i = 0; i < pictures::kSymbolFiles.size(); ++i) {
         ok = save(patternSymbol(a[i]), folder, pictures::kSymbolFiles[i]) && ok;
     }
