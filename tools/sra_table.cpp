@@ -14,6 +14,8 @@
 #include "tools/planning.h"
 #include "tools/srachart.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -77,6 +79,43 @@ void append(std::string& out, int value)
     (void)ec;
     out.append(digits, end);
 }
+
+// The table's rows, formatted straight into a block that is written whenever it fills: the whole
+// grid is 272,405 rows, and appending each piece to a string cost a third of the run.
+class RowWriter
+{
+public:
+    void number(int value) { at_ = std::to_chars(at_, block_.data() + block_.size(), value).ptr; }
+    void text(std::string_view piece)
+    {
+        at_ = std::copy(piece.begin(), piece.end(), at_);
+    }
+    void endRow()
+    {
+        *at_++ = '\n';
+        if (block_.data() + block_.size() - at_ < kLongestRow) {
+            write();
+        }
+    }
+    // Writes what is left; false when the output failed.
+    bool finish()
+    {
+        write();
+        return std::fflush(stdout) == 0 && !failed_;
+    }
+
+private:
+    static constexpr std::ptrdiff_t kLongestRow = 128; // five numbers of at most 11 characters and commas
+    void write()
+    {
+        const auto size = static_cast<size_t>(at_ - block_.data());
+        failed_ = failed_ || std::fwrite(block_.data(), 1, size, stdout) != size;
+        at_ = block_.data();
+    }
+    std::array<char, 1 << 16> block_{};
+    char* at_ = block_.data();
+    bool failed_ = false;
+};
 
 // The wanted angle. A row without a 75 % angle (kNeverReached, below 0) lies in no --angle75 range.
 bool keepRow(const Option* options, const planning::Angles& angles)
@@ -217,29 +256,24 @@ int main(int argc, char** argv)
     }
 
     const model::SearchGrid grid(options[Micab].range, options[Micalpha].range, options[Pattern].range);
-    std::string out = "micab,micalpha,pattern,angle75,angle100\n";
-    out.reserve(1 << 20);
+    RowWriter out;
+    out.text("micab,micalpha,pattern,angle75,angle100\n");
     grid.forEach([&](int ab, int alpha, int pattern, const model::SearchResult& result) {
         if (byAngle && !keepRow(options, planning::anglesOf(result))) {
             return;
         }
-        append(out, ab);
-        out += ',';
-        append(out, alpha);
-        out += ',';
-        append(out, pattern);
-        out += ',';
+        out.number(ab);
+        out.text(",");
+        out.number(alpha);
+        out.text(",");
+        out.number(pattern);
+        out.text(",");
         if (result.count == 2) {
-            append(out, model::labelValue(result.calls[0].halfAngle));
+            out.number(model::labelValue(result.calls[0].halfAngle));
         }
-        out += ',';
-        append(out, model::labelValue(result.calls[static_cast<size_t>(result.count - 1)].halfAngle));
-        out += '\n';
-        if (out.size() > (1 << 20) - 64) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
+        out.text(",");
+        out.number(model::labelValue(result.calls[static_cast<size_t>(result.count - 1)].halfAngle));
+        out.endRow();
     });
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return out.finish() ? 0 : 1;
 }
