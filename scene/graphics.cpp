@@ -88,10 +88,75 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2)
 
 void Graphics::drawOval(int x, int y, int width, int height)
 {
-    QPainter painter(picture_);
+    const int scale = qMax(1, qRound(picture_->devicePixelRatio()));
+    const QColor c = foreColor.toRgb();
+    if (c.alpha() != 255) {
+        QPainter painter(picture_);
+        paintOval(painter, x, y, width, height);
+        return;
+    }
+    // The same outline in the same pixels at every whole-pixel position, so it is painted once and
+    // then only its pixels are set: the pair's symbols are drawn on every redraw.
+    const OvalPixels& oval = ovalPixels(width, height, scale);
+    const auto rgb16 = static_cast<quint16>(((c.red() & 0xf8) << 8) | ((c.green() & 0xfc) << 3) | (c.blue() >> 3));
+    for (const OvalPixels::Run& run : oval.runs) {
+        const int row = y * scale + run.row;
+        if (row < 0 || row >= picture_->height()) {
+            continue;
+        }
+        auto* line = reinterpret_cast<quint16*>(picture_->scanLine(row));
+        for (int col = qMax(0, x * scale + run.left), end = qMin(picture_->width(), x * scale + run.right); col < end;
+             ++col) {
+            line[col] = rgb16;
+        }
+    }
+}
+
+void Graphics::paintOval(QPainter& painter, int x, int y, int width, int height) const
+{
     painter.setPen(penOf(*this));
     const int pen = qMax(penWidth, penHeight);
     painter.drawEllipse(QRect(x + pen / 2, y + pen / 2, width - pen, height - pen));
+}
+
+const Graphics::OvalPixels& Graphics::ovalPixels(int width, int height, int scale)
+{
+    const int pen = qMax(penWidth, penHeight);
+    for (const OvalPixels& known : ovals_) {
+        if (known.width == width && known.height == height && known.pen == pen && known.scale == scale) {
+            return known;
+        }
+    }
+    // Painted at a margin from the corner of a blank picture, wide enough for the square pen ends.
+    const int margin = pen + 2;
+    QImage blank((qAbs(width) + 2 * margin) * scale, (qAbs(height) + 2 * margin) * scale, QImage::Format_RGB16);
+    blank.setDevicePixelRatio(scale);
+    blank.fill(Qt::black);
+    {
+        QPainter painter(&blank);
+        Graphics white(&blank);
+        white.penWidth = penWidth;
+        white.penHeight = penHeight;
+        white.foreColor = Qt::white;
+        white.paintOval(painter, margin, margin, width, height);
+    }
+    OvalPixels oval{width, height, pen, scale, {}};
+    for (int row = 0; row < blank.height(); ++row) {
+        const auto* line = reinterpret_cast<const quint16*>(blank.constScanLine(row));
+        for (int col = 0; col < blank.width();) {
+            if (line[col] == 0) {
+                ++col;
+                continue;
+            }
+            const int left = col;
+            while (col < blank.width() && line[col] != 0) {
+                ++col;
+            }
+            oval.runs.push_back({row - margin * scale, left - margin * scale, col - margin * scale});
+        }
+    }
+    ovals_.push_back(std::move(oval));
+    return ovals_.back();
 }
 
 void Graphics::drawString(const QString& text, int x, int y)

@@ -6,9 +6,13 @@
 #include <QImage>
 #include <QString>
 
+#include <deque>
+#include <vector>
+
 // A picture smoothly scaled to keep its logical size at the given pixel ratio, as a 16-bit picture.
 QImage atPixelRatio(const QImage& picture, qreal dpr);
 
+class QPainter;
 class ScenePicture;
 
 // Made only by ScenePicture, so the picture it draws into is always the 16-bit scene.
@@ -31,5 +35,18 @@ private:
     friend class ScenePicture;
     explicit Graphics(QImage* picture) : picture_(picture) {}
 
+    // The pixels an oval's outline covers, as runs of rows relative to its top-left corner (in the
+    // picture's own pixels), for one size, pen and pixel ratio.
+    struct OvalPixels {
+        struct Run {
+            int row, left, right; // right is one past the last pixel
+        };
+        int width, height, pen, scale;
+        std::vector<Run> runs;
+    };
+    void paintOval(QPainter& painter, int x, int y, int width, int height) const;
+    const OvalPixels& ovalPixels(int width, int height, int scale);
+
     QImage* picture_;
+    std::deque<OvalPixels> ovals_; // stays small: the scene draws its symbols in one size
 };

@@ -196,6 +196,78 @@ private slots:
         const QImage reference = scene.picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(screen.copy(100, 200, 30, 5), reference.copy(100, 200, 30, 5));
     }
+
+    // The microphone symbols: the pixels the painter's outline of the oval covers, wherever it
+    // stands, partly outside the scene too, in each colour and at both pixel ratios.
+    void ovalCoversThePaintersPixels_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("pen");
+        QTest::newRow("symbol") << 1.0 << 16 << 2;
+        QTest::newRow("symbol, ratio 2") << 2.0 << 16 << 2;
+        QTest::newRow("odd size, thin pen") << 1.0 << 11 << 1;
+        QTest::newRow("odd size, wide pen, ratio 2") << 2.0 << 9 << 3;
+    }
+    void ovalCoversThePaintersPixels()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, size);
+        QFETCH(int, pen);
+        ScenePicture scene;
+        scene.create(kScene, ratio, Qt::black);
+        Graphics& g = scene.graphics();
+        g.penWidth = pen;
+        g.penHeight = pen;
+        const QColor colours[] = {QColor(200, 30, 30), QColor(30, 30, 200), QColor(13, 250, 129)};
+        fillWithNoise(scene.picture(), 11);
+        const QImage ground = scene.picture().copy();
+        int drawn = 0;
+        for (int y : {-size - 3, -size / 2, 0, 1, 200, 361, kScene.height() - size, kScene.height() - 3}) {
+            for (int x = -size - 3; x < kScene.width() + 3; x += 7) {
+                scene.picture() = ground.copy();
+                QImage expected = ground.copy();
+                g.foreColor = colours[drawn++ % 3];
+                g.drawOval(x, y, size, size);
+                {
+                    QPainter painter(&expected);
+                    QPen outline(g.foreColor);
+                    outline.setWidth(pen);
+                    outline.setCapStyle(Qt::SquareCap);
+                    outline.setJoinStyle(Qt::MiterJoin);
+                    painter.setPen(outline);
+                    painter.drawEllipse(QRect(x + pen / 2, y + pen / 2, size - pen, size - pen));
+                }
+                const QString difference = firstDifference(scene.picture(), expected);
+                QVERIFY2(difference.isEmpty(), qPrintable(QString("oval at %1, %2: %3").arg(x).arg(y).arg(difference)));
+            }
+        }
+    }
+
+    // The window moved to a screen of another pixel ratio: the symbol follows.
+    void ovalFollowsANewPixelRatio()
+    {
+        ScenePicture scene;
+        Graphics& g = scene.graphics();
+        g.penWidth = 2;
+        g.penHeight = 2;
+        g.foreColor = QColor(200, 30, 30);
+        for (const qreal ratio : {1.0, 2.0, 1.0}) {
+            scene.create(kScene, ratio, Qt::black);
+            QImage expected = scene.picture().copy();
+            g.drawOval(100, 300, 16, 16);
+            QPainter painter(&expected);
+            QPen outline(g.foreColor);
+            outline.setWidth(2);
+            outline.setCapStyle(Qt::SquareCap);
+            outline.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(outline);
+            painter.drawEllipse(QRect(101, 301, 14, 14));
+            painter.end();
+            const QString difference = firstDifference(scene.picture(), expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString("ratio %1: %2").arg(ratio).arg(difference)));
+        }
+    }
 };
 
 QTEST_MAIN(TestScenePicture)
