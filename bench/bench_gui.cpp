@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
@@ -137,6 +138,27 @@ void BM_TypedValue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TypedValue);
+
+// 1 MB of text pasted over a field's text, shown, and taken with Return.
+void BM_Paste1MB(benchmark::State& state)
+{
+    auto window = openWindow();
+    QLineEdit* field = window->EditField1();
+    field->setFocus();
+    settle();
+    QApplication::clipboard()->setText(QStringLiteral("Abstand: ") + QString(1 << 20, '0') + QStringLiteral("42"));
+    for (auto _ : state) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        settle();
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        if (window->micab != 42) {
+            state.SkipWithError("the pasted spacing was not taken");
+        }
+    }
+}
+BENCHMARK(BM_Paste1MB)->Unit(benchmark::kMillisecond);
 
 void BM_Startup(benchmark::State& state)
 {
