@@ -50,11 +50,14 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2)
     const auto rgb16 = static_cast<quint16>(((c.red() & 0xf8) << 8) | ((c.green() & 0xfc) << 3) | (c.blue() >> 3));
     const int width = picture_->width();
     const int height = picture_->height();
+    // The rows are found from the first one: scanLine() checks for a shared picture on every call.
+    uchar* const first = picture_->bits();
+    const qsizetype stride = picture_->bytesPerLine();
     const auto stamp = [&](int x, int y) {
         const int left = qMax(x, 0);
         const int right = qMin(x + stampW, width);
         for (int row = qMax(y, 0); row < qMin(y + stampH, height); ++row) {
-            auto* line = reinterpret_cast<quint16*>(picture_->scanLine(row));
+            auto* line = reinterpret_cast<quint16*>(first + row * stride);
             for (int col = left; col < right; ++col) {
                 line[col] = rgb16;
             }
