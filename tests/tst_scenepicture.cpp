@@ -25,6 +25,18 @@ void fillWithNoise(QImage& picture, quint32 seed)
     }
 }
 
+// The oval as a painter draws it with the scene's square pen, which stays inside the rectangle.
+void paintersOval(QImage& picture, const QColor& colour, int pen, const QRect& box)
+{
+    QPainter painter(&picture);
+    QPen outline(colour);
+    outline.setWidth(pen);
+    outline.setCapStyle(Qt::SquareCap);
+    outline.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(outline);
+    painter.drawEllipse(box.adjusted(pen / 2, pen / 2, pen / 2 - pen, pen / 2 - pen));
+}
+
 QString firstDifference(const QImage& got, const QImage& expected)
 {
     if (got == expected) {
@@ -229,15 +241,7 @@ private slots:
                 QImage expected = ground.copy();
                 g.foreColor = colours[drawn++ % 3];
                 g.drawOval(x, y, size, size);
-                {
-                    QPainter painter(&expected);
-                    QPen outline(g.foreColor);
-                    outline.setWidth(pen);
-                    outline.setCapStyle(Qt::SquareCap);
-                    outline.setJoinStyle(Qt::MiterJoin);
-                    painter.setPen(outline);
-                    painter.drawEllipse(QRect(x + pen / 2, y + pen / 2, size - pen, size - pen));
-                }
+                paintersOval(expected, g.foreColor, pen, QRect(x, y, size, size));
                 const QString difference = firstDifference(scene.picture(), expected);
                 QVERIFY2(difference.isEmpty(), qPrintable(QString("oval at %1, %2: %3").arg(x).arg(y).arg(difference)));
             }
@@ -256,14 +260,7 @@ private slots:
             scene.create(kScene, ratio, Qt::black);
             QImage expected = scene.picture().copy();
             g.drawOval(100, 300, 16, 16);
-            QPainter painter(&expected);
-            QPen outline(g.foreColor);
-            outline.setWidth(2);
-            outline.setCapStyle(Qt::SquareCap);
-            outline.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(outline);
-            painter.drawEllipse(QRect(101, 301, 14, 14));
-            painter.end();
+            paintersOval(expected, g.foreColor, 2, QRect(100, 300, 16, 16));
             const QString difference = firstDifference(scene.picture(), expected);
             QVERIFY2(difference.isEmpty(), qPrintable(QString("ratio %1: %2").arg(ratio).arg(difference)));
         }
