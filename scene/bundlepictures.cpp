@@ -1,5 +1,7 @@
 #include "bundlepictures.h"
 
+#include "scene/graphics.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -157,7 +159,7 @@ std::optional<QImage> readBinaryPpm(QIODevice& source)
     if (source.size() - start - at < width * 3 * height || !source.seek(start + at)) {
         return std::nullopt;
     }
-    QImage picture(w, h, QImage::Format_RGB16);
+    QImage picture = prefaultedPicture(w, h, QImage::Format_RGB16);
     if (picture.isNull()) {
         source.seek(start);
         return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace {
 QPen penOf(const Graphics& g)
 {
@@ -23,6 +25,35 @@ QImage atPixelRatio(const QImage& picture, qreal dpr)
             .convertToFormat(QImage::Format_RGB16);
     scaled.setDevicePixelRatio(dpr);
     return scaled;
+}
+
+QImage prefaultedPicture(int width, int height, QImage::Format format)
+{
+#if defined(MAP_POPULATE)
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width > 0 && height > 0 && depth > 0 && width <= 32767 && height <= 32767) {
+        // Rows aligned to 4 bytes, as QImage lays them out itself.
+        const qsizetype stride = ((qsizetype(width) * depth + 31) / 32) * 4;
+        const auto size = static_cast<size_t>(stride * height);
+        void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory != MAP_FAILED) {
+            struct Mapping {
+                void* memory;
+                size_t size;
+            };
+            auto* mapping = new Mapping{memory, size};
+            return QImage(
+                static_cast<uchar*>(memory), width, height, stride, format,
+                [](void* info) {
+                    auto* m = static_cast<Mapping*>(info);
+                    munmap(m->memory, m->size);
+                    delete m;
+                },
+                mapping);
+        }
+    }
+#endif
+    return QImage(width, height, format);
 }
 
 void Graphics::fill(const QColor& colour)

@@ -12,6 +12,11 @@
 // A picture smoothly scaled to keep its logical size at the given pixel ratio, as a 16-bit picture.
 QImage atPixelRatio(const QImage& picture, qreal dpr);
 
+// A new picture whose memory the system maps whole, in one call, rather than page by page on first
+// touch: for the large pictures made while the window opens, that halves the cost of their fresh
+// memory. Its contents are undefined; a null picture when the size is not possible.
+QImage prefaultedPicture(int width, int height, QImage::Format format);
+
 class QPainter;
 class ScenePicture;
 

@@ -64,7 +64,8 @@ QImage* directTarget(QPainter& painter, qreal ratio, QPoint& offset)
 void ScenePicture::create(QSize logicalSize, qreal screenRatio, const QColor& fill)
 {
     const qreal ratio = qMax<qreal>(1.0, qRound(screenRatio));
-    picture_ = QImage(qRound(logicalSize.width() * ratio), qRound(logicalSize.height() * ratio), QImage::Format_RGB16);
+    picture_ = prefaultedPicture(qRound(logicalSize.width() * ratio), qRound(logicalSize.height() * ratio),
+                                 QImage::Format_RGB16);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(fill);
     orchestraScaled_ = QImage();

@@ -7,6 +7,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,6 +268,48 @@ private slots:
             const QString difference = firstDifference(scene.picture(), expected);
             QVERIFY2(difference.isEmpty(), qPrintable(QString("ratio %1: %2").arg(ratio).arg(difference)));
         }
+    }
+
+    // The scene and the orchestra are made while the window opens: their memory comes mapped whole,
+    // every page present before anything is drawn, and behaves as any picture's.
+    void prefaultedPictureIsMappedWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("scene") << kScene << QImage::Format_RGB16;
+        QTest::newRow("scene, ratio 2") << kScene * 2 << QImage::Format_RGB16;
+        QTest::newRow("odd width") << QSize(547, 3) << QImage::Format_RGB16;
+        QTest::newRow("32 bits") << QSize(31, 40) << QImage::Format_RGB32;
+    }
+    void prefaultedPictureIsMappedWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QImage::Format, format);
+        QImage picture = prefaultedPicture(size.width(), size.height(), format);
+        QCOMPARE(picture.size(), size);
+        QCOMPARE(picture.format(), format);
+        QCOMPARE(picture.bytesPerLine(), QImage(size, format).bytesPerLine());
+
+        const long page = sysconf(_SC_PAGESIZE);
+        const auto start = reinterpret_cast<quintptr>(picture.constBits()) & ~quintptr(page - 1);
+        const auto end = reinterpret_cast<quintptr>(picture.constBits()) + quintptr(picture.sizeInBytes());
+        std::vector<unsigned char> present(static_cast<size_t>((end - start + page - 1) / page));
+        QCOMPARE(mincore(reinterpret_cast<void*>(start), end - start, present.data()), 0);
+        QVERIFY(std::all_of(present.begin(), present.end(), [](unsigned char p) { return (p & 1) != 0; }));
+
+        QImage plain(size, format);
+        plain.fill(QColor(200, 100, 50));
+        picture.fill(QColor(200, 100, 50));
+        QImage copy = picture;
+        copy.setPixelColor(0, 0, Qt::black); // a copy changes alone
+        QCOMPARE(picture, plain);
+        QCOMPARE(copy.pixelColor(0, 0), QColor(Qt::black));
+    }
+
+    void prefaultedPictureOfNoSizeIsNull()
+    {
+        QVERIFY(prefaultedPicture(0, 10, QImage::Format_RGB16).isNull());
+        QVERIFY(prefaultedPicture(10, -1, QImage::Format_RGB16).isNull());
     }
 };
 
