@@ -114,7 +114,7 @@ const QImage* load(Slot slot)
 
 // The orchestra ships as a binary PPM: a short text header ("P6", width, height, 255, each after
 // white space, then one white space) and 8-bit RGB triples. Read straight into the scene's 16-bit
-// format, it needs no decoder and no 32-bit copy between, a tenth of the time of a PNG. Any header
+// format, it needs no decoder and no 32-bit copy between: a fifth of the time of a PNG. Any header
 // this does not take as it is (comments, other depths, too few bytes) is left to the platform's
 // reader, which gives the same picture where both read it.
 std::optional<QImage> readBinaryPpm(QIODevice& source)

@@ -81,7 +81,7 @@ void append(std::string& out, int value)
 }
 
 // The table's rows, formatted straight into a block that is written whenever it fills: the whole
-// grid is 272,405 rows, and appending each piece to a string cost a third of the run.
+// grid is 272,405 rows, and appending each piece to a string cost about a fifth of the run.
 class RowWriter
 {
 public:
