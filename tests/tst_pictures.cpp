@@ -74,7 +74,6 @@ QByteArray pngOf(const QImage& picture, int quality = -1)
     return bytes;
 }
 
-
 // A file that was damaged long ago: a repair made now has another modification time.
 bool backdate(const QString& path)
 {

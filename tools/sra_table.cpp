@@ -86,10 +86,7 @@ class RowWriter
 {
 public:
     void number(int value) { at_ = std::to_chars(at_, block_.data() + block_.size(), value).ptr; }
-    void text(std::string_view piece)
-    {
-        at_ = std::copy(piece.begin(), piece.end(), at_);
-    }
+    void text(std::string_view piece) { at_ = std::copy(piece.begin(), piece.end(), at_); }
     void endRow()
     {
         *at_++ = '\n';
