@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
 #include <QTest>
@@ -126,7 +126,7 @@ BENCHMARK(BM_Preset_ORTF);
 void BM_TypedValue(benchmark::State& state)
 {
     auto window = openWindow();
-    QLineEdit* field = window->EditField1();
+    TextField* field = window->EditField1();
     field->setFocus();
     settle();
     int step = 0;
@@ -143,7 +143,7 @@ BENCHMARK(BM_TypedValue);
 void BM_Paste1MB(benchmark::State& state)
 {
     auto window = openWindow();
-    QLineEdit* field = window->EditField1();
+    TextField* field = window->EditField1();
     field->setFocus();
     settle();
     QApplication::clipboard()->setText(QStringLiteral("Abstand: ") + QString(1 << 20, '0') + QStringLiteral("42"));

@@ -3,6 +3,7 @@
 #include "menuhandlers.h"
 
 #include "controls/presets.h"
+#include "controls/textfield.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -39,7 +40,9 @@ void edit(Editor* editor, const QString& name)
 void editFocusedText(const QString& name)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    if (auto* field = qobject_cast<TextField*>(focus)) {
+        edit(field, name);
+    } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         edit(line, name);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
         edit(plain, name);

@@ -7,11 +7,11 @@
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
+#include "controls/textfield.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -146,7 +146,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
 
         if (keys.endsWith(QStringLiteral(" Return"))) {
-            auto* field = static_cast<QLineEdit*>(focus);
+            auto* field = static_cast<TextField*>(focus);
             field->selectAll();
             QTest::keyClicks(field, keys.section(QLatin1Char(' '), 0, 0));
             QTest::keyClick(field, Qt::Key_Return);

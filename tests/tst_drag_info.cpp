@@ -7,10 +7,10 @@
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
+#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>

@@ -9,11 +9,11 @@
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
+#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -207,7 +207,7 @@ private slots:
 
     void editCommandsActOnTheFocusedField()
     {
-        QLineEdit* field = window->EditField1();
+        TextField* field = window->EditField1();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         field->deselect();

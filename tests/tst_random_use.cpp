@@ -14,11 +14,11 @@
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
+#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
@@ -71,7 +71,7 @@ class TestRandomUse : public WindowTest
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
-    QLineEdit* field(int i) const { return i == 0 ? window->EditField1() : window->EditField2(); }
+    TextField* field(int i) const { return i == 0 ? window->EditField1() : window->EditField2(); }
 
     bool activateMain()
     {

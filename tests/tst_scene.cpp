@@ -8,8 +8,8 @@
 #include "scene/scenepicture.h"
 #include "shell/windowregistry.h"
 
+#include "controls/textfield.h"
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
