@@ -1,6 +1,7 @@
 // User actions on a real main window under the offscreen platform, each until its event returns and
 // the canvas paint that follows is done, and the widening that any full redraw must at least do.
 #include "controls/fenster1.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "scene/scenepicture.h"
 #include "shell/infofenster.h"
@@ -8,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>

@@ -18,6 +18,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -96,7 +97,6 @@ TextField::TextField(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::IBeamCursor);
     setAcceptDrops(true);
-    layout_.setCacheEnabled(true);
     installAccessibility();
 }
 
@@ -165,13 +165,13 @@ void TextField::selectAll()
 
 void TextField::insert(const QString& text)
 {
-    replaceSelection(text, false);
+    replaceSelection(text);
 }
 
 void TextField::clear()
 {
     selectAll();
-    replaceSelection(QString(), false);
+    replaceSelection(QString());
 }
 
 void TextField::moveCursor(int position, bool mark)
@@ -187,12 +187,12 @@ void TextField::moveCursor(int position, bool mark)
 
 // ---- Editing and undo ---------------------------------------------------------------------------
 
-void TextField::replaceSelection(const QString& inserted, bool typing)
+void TextField::replaceSelection(const QString& inserted, EditKind kind)
 {
-    replaceRange(std::min(anchor_, cursor_), std::max(anchor_, cursor_), inserted, typing);
+    replaceRange(std::min(anchor_, cursor_), std::max(anchor_, cursor_), inserted, kind);
 }
 
-void TextField::replaceRange(int from, int to, const QString& inserted, bool typing)
+void TextField::replaceRange(int from, int to, const QString& inserted, EditKind kind)
 {
     if (from == to && inserted.isEmpty()) {
         return;
@@ -204,23 +204,50 @@ void TextField::replaceRange(int from, int to, const QString& inserted, bool typ
     edit.cursorBefore = cursor_;
     edit.anchorBefore = anchor_;
     edit.cursorAfter = edit.anchorAfter = from + static_cast<int>(inserted.size());
-    edit.typing = typing && edit.removed.isEmpty();
-
-    // Characters typed one after another are undone together, as in the platform's fields.
-    if (edit.typing && !undo_.empty()) {
-        Edit& last = undo_.back();
-        if (last.typing && last.position + last.inserted.size() == from && last.cursorAfter == cursor_ &&
-            last.anchorAfter == anchor_) {
-            last.inserted += inserted;
-            last.cursorAfter = last.anchorAfter = edit.cursorAfter;
-            redo_.clear();
-            applyEdit(edit, true);
-            return;
-        }
-    }
-    undo_.push_back(edit);
+    edit.kind = kind;
     redo_.clear();
+    if (!mergeWithLast(edit)) {
+        undo_.push_back(edit);
+    }
     applyEdit(edit, true);
+}
+
+bool TextField::mergeWithLast(const Edit& edit)
+{
+    if (undo_.empty() || edit.kind == EditKind::Other) {
+        return false;
+    }
+    Edit& last = undo_.back();
+    // Only a run the cursor has not left since: a move or a new selection starts a new step.
+    if (last.kind != edit.kind || last.cursorAfter != edit.cursorBefore || last.anchorAfter != edit.anchorBefore) {
+        return false;
+    }
+    switch (edit.kind) {
+    case EditKind::Typing:
+        if (!edit.removed.isEmpty() || last.position + last.inserted.size() != edit.position) {
+            return false;
+        }
+        last.inserted += edit.inserted;
+        break;
+    case EditKind::Backspace:
+        if (!last.inserted.isEmpty() || edit.position + edit.removed.size() != last.position) {
+            return false;
+        }
+        last.removed.prepend(edit.removed);
+        last.position = edit.position;
+        break;
+    case EditKind::Delete:
+        if (!last.inserted.isEmpty() || edit.position != last.position) {
+            return false;
+        }
+        last.removed += edit.removed;
+        break;
+    case EditKind::Other:
+        return false;
+    }
+    last.cursorAfter = edit.cursorAfter;
+    last.anchorAfter = edit.anchorAfter;
+    return true;
 }
 
 void TextField::applyEdit(const Edit& edit, bool forward)
@@ -273,25 +300,25 @@ void TextField::redo()
     Edit edit = std::move(redo_.back());
     redo_.pop_back();
     applyEdit(edit, true);
-    edit.typing = false; // a redone step stands alone
+    edit.kind = EditKind::Other; // a redone step stands alone
     undo_.push_back(std::move(edit));
 }
 
 void TextField::removeSelectionOrPrevious()
 {
     if (hasSelectedText()) {
-        replaceSelection(QString(), false);
+        replaceSelection(QString());
     } else if (cursor_ > 0) {
-        replaceRange(previousCharacter(cursor_), cursor_, QString(), false);
+        replaceRange(previousCharacter(cursor_), cursor_, QString(), EditKind::Backspace);
     }
 }
 
 void TextField::removeSelectionOrNext()
 {
     if (hasSelectedText()) {
-        replaceSelection(QString(), false);
+        replaceSelection(QString());
     } else if (cursor_ < text_.size()) {
-        replaceRange(cursor_, nextCharacter(cursor_), QString(), false);
+        replaceRange(cursor_, nextCharacter(cursor_), QString(), EditKind::Delete);
     }
 }
 
@@ -427,7 +454,7 @@ void TextField::cut()
 {
     if (hasSelectedText()) {
         copy();
-        replaceSelection(QString(), false);
+        replaceSelection(QString());
     }
 }
 
@@ -441,7 +468,7 @@ void TextField::pasteFrom(int mode)
     const QString pasted = QGuiApplication::clipboard()->text(static_cast<QClipboard::Mode>(mode));
     if (!pasted.isEmpty() || hasSelectedText()) {
         // A paste is one step to undo, however long.
-        replaceSelection(pasted, false);
+        replaceSelection(pasted);
     }
 }
 
@@ -558,9 +585,9 @@ void TextField::keyPressEvent(QKeyEvent* event)
                event == QKeySequence::SelectEndOfDocument) {
         moveCursor(size, true);
     } else if (event == QKeySequence::MoveToNextChar) {
-        moveCursor(hasSelectedText() ? selectionEnd() : nextCharacter(cursor_), false);
+        moveCursor(nextCharacter(cursor_), false);
     } else if (event == QKeySequence::MoveToPreviousChar) {
-        moveCursor(hasSelectedText() ? selectionStart() : previousCharacter(cursor_), false);
+        moveCursor(previousCharacter(cursor_), false);
     } else if (event == QKeySequence::SelectNextChar) {
         moveCursor(nextCharacter(cursor_), true);
     } else if (event == QKeySequence::SelectPreviousChar) {
@@ -579,16 +606,16 @@ void TextField::keyPressEvent(QKeyEvent* event)
         if (!hasSelectedText()) {
             moveCursor(nextWord(cursor_), true);
         }
-        replaceSelection(QString(), false);
+        replaceSelection(QString());
     } else if (event == QKeySequence::DeleteStartOfWord) {
         if (!hasSelectedText()) {
             moveCursor(previousWord(cursor_), true);
         }
-        replaceSelection(QString(), false);
+        replaceSelection(QString());
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         removeSelectionOrPrevious();
     } else if (insertsText(event)) {
-        replaceSelection(event->text(), true);
+        replaceSelection(event->text(), EditKind::Typing);
     } else {
         handled = false;
     }
@@ -718,7 +745,7 @@ QMenu* TextField::createStandardContextMenu()
         } else if (entry.key == QKeySequence::Copy) {
             connect(action, &QAction::triggered, this, &TextField::copy);
         } else {
-            connect(action, &QAction::triggered, this, [this] { replaceSelection(QString(), false); });
+            connect(action, &QAction::triggered, this, [this] { replaceSelection(QString()); });
         }
     }
     return menu;
@@ -783,7 +810,7 @@ void TextField::dropEvent(QDropEvent* event)
     }
     moveCursor(positionAt(event->position().toPoint()), false);
     event->acceptProposedAction();
-    replaceSelection(dropped, false);
+    replaceSelection(dropped);
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent* event)
@@ -795,7 +822,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
             const int to = std::clamp(from + event->replacementLength(), 0, static_cast<int>(text_.size()));
             setSelection(from, to - from);
         }
-        replaceSelection(event->commitString(), true);
+        replaceSelection(event->commitString(), EditKind::Typing);
     }
     preedit_ = event->preeditString();
     preeditCursor_ = static_cast<int>(preedit_.size());
@@ -936,12 +963,17 @@ bool TextField::windowHoldsCursor(int start, int end) const
            (end == size || end - cursor_ >= kWindowChars / 2);
 }
 
+int TextField::lineWidth() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - 2 * kHorizontalMargin;
+}
+
 void TextField::relayout() const
 {
     const int size = static_cast<int>(text_.size());
-    const int width = std::max(1, contentsRect().width());
-    const int oldStart = windowStart_;
-    const bool hadLayout = layout_.lineCount() > 0;
+    const int width = std::max(1, lineWidth());
     int span = 2 * kWindowChars;
     // The window stays where it is while the cursor is well inside it, so that the text does not
     // jump; otherwise it is centred on the cursor, and widened until it covers the field either side.
@@ -951,8 +983,9 @@ void TextField::relayout() const
     } else if (!windowHoldsCursor(start, std::min(size, start + span))) {
         start = std::clamp(cursor_ - span / 2, 0, size - span);
     }
+    auto laidOut = std::make_unique<QTextLayout>();
+    laidOut->setCacheEnabled(true);
     int end = 0;
-    QTextLine line;
     for (;;) {
         if (start > 0 && text_.at(start).isLowSurrogate()) {
             --start;
@@ -961,26 +994,18 @@ void TextField::relayout() const
         if (end < size && end > 0 && text_.at(end - 1).isHighSurrogate()) {
             ++end;
         }
-        // Where the window moves, the text on screen stays put.
-        if (hadLayout && start != oldStart && start > oldStart && start - oldStart <= layout_.text().size()) {
-            hscroll_ -= qRound(layout_.lineAt(0).cursorToX(start - oldStart));
-        } else if (hadLayout && start != oldStart && start < oldStart) {
-            hscroll_ = 0; // measured again below once the new window is laid out
-        }
-        layout_.clearLayout();
-        layout_.setText(text_.mid(start, end - start));
-        layout_.setFont(font());
+        laidOut->clearLayout();
+        laidOut->setText(text_.mid(start, end - start));
+        laidOut->setFont(font());
         QTextOption option;
         option.setTextDirection(layoutDirection());
         option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout_.setTextOption(option);
+        laidOut->setTextOption(option);
         const int cursorInWindow = cursor_ - start;
-        layout_.setPreeditArea(preedit_.isEmpty() ? -1 : cursorInWindow, preedit_);
-        layout_.beginLayout();
-        line = layout_.createLine();
-        layout_.endLayout();
-        windowStart_ = start;
-        windowEnd_ = end;
+        laidOut->setPreeditArea(preedit_.isEmpty() ? -1 : cursorInWindow, preedit_);
+        laidOut->beginLayout();
+        const QTextLine line = laidOut->createLine();
+        laidOut->endLayout();
         // Zero-width characters could leave the field short of text: widen until it is covered.
         const qreal before = line.cursorToX(cursorInWindow);
         const qreal after = line.naturalTextWidth() - before;
@@ -992,35 +1017,56 @@ void TextField::relayout() const
         span *= 4;
         start = std::clamp(cursor_ - span / 2, 0, std::max(0, size - span));
     }
+
+    // The scroll is kept in the window's own measure: where the window moves, the text on screen
+    // stays put. After a jump beyond the old window, the cursor stands at the edge it came in by,
+    // as the platform's line edit scrolls.
+    const int oldStart = windowStart_;
+    const int oldLength = layout_ ? static_cast<int>(layout_->text().size()) : 0;
+    const int newLength = static_cast<int>(laidOut->text().size());
+    if (layout_ && start != oldStart) {
+        if (start > oldStart && start - oldStart <= oldLength) {
+            hscroll_ -= qRound(layout_->lineAt(0).cursorToX(start - oldStart));
+        } else if (start < oldStart && oldStart - start <= newLength) {
+            hscroll_ += qRound(laidOut->lineAt(0).cursorToX(oldStart - start));
+        } else {
+            const int cix = qRound(laidOut->lineAt(0).cursorToX(cursor_ - start));
+            hscroll_ = start > oldStart ? cix - width + 1 : cix;
+        }
+    }
+    layout_ = std::move(laidOut);
+    windowStart_ = start;
+    windowEnd_ = end;
     const QFontMetrics metrics = fontMetrics();
-    textHeight_ = std::max(metrics.boundingRect(layout_.text()).height(), metrics.height());
+    textHeight_ = std::max(metrics.boundingRect(layout_->text()).height(), metrics.height());
     layoutDirty_ = false;
 }
 
 void TextField::ensureLaidOut() const
 {
-    if (layoutDirty_ || layout_.lineCount() == 0 || !windowHoldsCursor(windowStart_, windowEnd_)) {
+    if (layoutDirty_ || !layout_ || !windowHoldsCursor(windowStart_, windowEnd_)) {
         relayout();
     }
 }
 
 qreal TextField::cursorX(int position) const
 {
-    int inWindow = std::clamp(position - windowStart_, 0, static_cast<int>(layout_.text().size()));
+    int inWindow = std::clamp(position - windowStart_, 0, static_cast<int>(layout_->text().size()));
     if (!preedit_.isEmpty() && position == cursor_) {
         inWindow += preeditCursor_;
     }
-    return layout_.lineAt(0).cursorToX(inWindow);
+    return layout_->lineAt(0).cursorToX(inWindow);
 }
 
 void TextField::updateScroll() const
 {
+    // As in the platform's line edit, the scroll follows the cursor when the field is painted.
     ensureLaidOut();
     const int width = lineRect().width();
     const int cix = qRound(cursorX(cursor_));
     const int size = static_cast<int>(text_.size());
     const int windowEnd = windowEnd_;
-    const int widthUsed = qRound(layout_.lineAt(0).naturalTextWidth()) + 1;
+    const int widthUsed = qRound(layout_->lineAt(0).naturalTextWidth()) + 1;
     const bool wholeText = windowStart_ == 0 && windowEnd >= size;
     // As the platform's line edit scrolls: the text at the left while it fits, else the cursor kept
     // in view, and no empty space after the end of the text.
@@ -1039,29 +1085,29 @@ void TextField::updateScroll() const
 
 QRect TextField::characterRect(int position) const
 {
-    updateScroll();
+    ensureLaidOut();
     const QRect line = lineRect();
     const int x = qRound(cursorX(position));
-    const int ascentShift = qRound(layout_.lineAt(0).ascent()) - fontMetrics().ascent();
-    return {line.x() - hscroll_ + x, line.y() - ascentShift, 1, qRound(layout_.lineAt(0).height())};
+    const int ascentShift = qRound(layout_->lineAt(0).ascent()) - fontMetrics().ascent();
+    return {line.x() - hscroll_ + x, line.y() - ascentShift, 1, qRound(layout_->lineAt(0).height())};
 }
 
 QRect TextField::cursorRect() const
 {
-    updateScroll();
+    ensureLaidOut();
     const QRect line = lineRect();
     const int x = qRound(cursorX(cursor_));
-    const int ascentShift = qRound(layout_.lineAt(0).ascent()) - fontMetrics().ascent();
+    const int ascentShift = qRound(layout_->lineAt(0).ascent()) - fontMetrics().ascent();
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     return {line.x() - hscroll_ + x - 5, line.y() - ascentShift, cursorWidth + 9,
-            qRound(layout_.lineAt(0).height()) + 1};
+            qRound(layout_->lineAt(0).height()) + 1};
 }
 
 int TextField::positionAt(QPoint point) const
 {
-    updateScroll();
+    ensureLaidOut();
     const QRect line = lineRect();
-    const int inWindow = layout_.lineAt(0).xToCursor(point.x() - line.x() + hscroll_);
+    const int inWindow = layout_->lineAt(0).xToCursor(point.x() - line.x() + hscroll_);
     return std::clamp(windowStart_ + inWindow, 0, static_cast<int>(text_.size()));
 }
 
@@ -1076,7 +1122,7 @@ void TextField::paintEvent(QPaintEvent*)
 
     updateScroll();
     const QRect line = lineRect();
-    const QTextLine textLine = layout_.lineAt(0);
+    const QTextLine textLine = layout_->lineAt(0);
     const QPoint topLeft = line.topLeft() - QPoint(hscroll_, qRound(textLine.ascent()) - fontMetrics().ascent());
 
     const QPalette& colours = palette();
@@ -1094,18 +1140,18 @@ void TextField::paintEvent(QPaintEvent*)
             selections.append(range);
         }
     }
-    layout_.draw(&painter, topLeft, selections, contents);
+    layout_->draw(&painter, topLeft, selections, contents);
 
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
     if (dropCursor_ >= 0) {
-        const int inWindow = std::clamp(dropCursor_ - windowStart_, 0, static_cast<int>(layout_.text().size()));
-        layout_.drawCursor(&painter, topLeft, inWindow, cursorWidth);
+        const int inWindow = std::clamp(dropCursor_ - windowStart_, 0, static_cast<int>(layout_->text().size()));
+        layout_->drawCursor(&painter, topLeft, inWindow, cursorWidth);
     } else if (hasFocus() && cursorShown_) {
         int inWindow = cursor_ - windowStart_;
         if (!preedit_.isEmpty()) {
             inWindow += preeditCursor_;
         }
-        layout_.drawCursor(&painter, topLeft, inWindow, cursorWidth);
+        layout_->drawCursor(&painter, topLeft, inWindow, cursorWidth);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QMenu;
@@ -50,7 +51,7 @@ public:
 
     // The characters laid out for display: a window of the text around the cursor.
     int laidOutStart() const { return windowStart_; }
-    int laidOutLength() const { return static_cast<int>(layout_.text().size()); }
+    int laidOutLength() const { return layout_ ? static_cast<int>(layout_->text().size()) : 0; }
 
     QMenu* createStandardContextMenu();
     QSize sizeHint() const override;
@@ -94,6 +95,10 @@ protected:
 private:
     static void installAccessibility();
 
+    // Runs of typing, of Backspace and of Delete are each undone in one step, as in the platform's
+    // line edit; anything else is a step of its own.
+    enum class EditKind { Other, Typing, Backspace, Delete };
+
     // One edit: at `position`, `removed` gave way to `inserted`, with the cursor and selection
     // before and after.
     struct Edit {
@@ -104,13 +109,14 @@ private:
         int anchorBefore = 0;
         int cursorAfter = 0;
         int anchorAfter = 0;
-        bool typing = false;
+        EditKind kind = EditKind::Other;
     };
 
     void initStyleOption(QStyleOptionFrame* option) const;
     QRect lineRect() const;
-    void replaceSelection(const QString& inserted, bool typing);
-    void replaceRange(int from, int to, const QString& inserted, bool typing);
+    void replaceSelection(const QString& inserted, EditKind kind = EditKind::Other);
+    void replaceRange(int from, int to, const QString& inserted, EditKind kind);
+    bool mergeWithLast(const Edit& edit);
     void applyEdit(const Edit& edit, bool forward);
     void moveCursor(int position, bool mark);
     void removeSelectionOrPrevious();
@@ -127,6 +133,7 @@ private:
     void pasteFrom(int mode);
 
     // Display: the laid-out window and the horizontal scroll within it.
+    int lineWidth() const;
     bool windowHoldsCursor(int start, int end) const;
     void relayout() const;
     void ensureLaidOut() const;
@@ -143,7 +150,7 @@ private:
     std::vector<Edit> undo_;
     std::vector<Edit> redo_;
 
-    mutable QTextLayout layout_;
+    mutable std::unique_ptr<QTextLayout> layout_;
     mutable bool layoutDirty_ = true;
     mutable int windowStart_ = 0;
     mutable int windowEnd_ = 0;

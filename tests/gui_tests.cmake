@@ -28,6 +28,7 @@ saw_add_gui_test(tst_menus_presets)
 saw_add_gui_test(tst_random_use)
 saw_add_gui_test(tst_app)
 saw_add_gui_test(tst_accessibility)
+saw_add_gui_test(tst_textfield)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)

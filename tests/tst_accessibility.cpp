@@ -3,11 +3,11 @@
 
 #include "controls/fenster1.h"
 #include "controls/spokennotice.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
-#include "controls/textfield.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>

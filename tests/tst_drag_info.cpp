@@ -3,11 +3,11 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
 
-#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>

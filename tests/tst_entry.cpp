@@ -4,10 +4,10 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/windowregistry.h"
 
-#include "controls/textfield.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>

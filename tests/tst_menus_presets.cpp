@@ -4,12 +4,12 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
-#include "controls/textfield.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>

@@ -4,11 +4,11 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
+#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "scene/scenepicture.h"
 #include "shell/windowregistry.h"
 
-#include "controls/textfield.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
