@@ -160,7 +160,8 @@ void TextField::selectAll()
     const int oldAnchor = anchor_;
     anchor_ = 0;
     cursor_ = static_cast<int>(text_.size());
-    cursorWasMoved(oldCursor, oldAnchor);
+    // Said again even when all was selected already: "entire document selected".
+    cursorWasMoved(oldCursor, oldAnchor, true);
 }
 
 void TextField::insert(const QString& text)
@@ -333,27 +334,34 @@ void TextField::textWasChanged(const QString& before)
     emit textChanged(text_);
 }
 
-void TextField::cursorWasMoved(int oldCursor, int oldAnchor)
+void TextField::cursorWasMoved(int oldCursor, int oldAnchor, bool announceSelection)
 {
-    if (oldCursor == cursor_ && oldAnchor == anchor_) {
+    const bool moved = oldCursor != cursor_;
+    const bool selectionMoved = oldAnchor != anchor_ || (moved && (hasSelectedText() || oldCursor != oldAnchor));
+    if (!moved && !selectionMoved && !announceSelection) {
         return;
     }
     update();
     restartBlinking();
     if (QAccessible::isActive()) {
-        if (oldAnchor != anchor_ || hasSelectedText()) {
-            QAccessibleTextSelectionEvent event(this, selectionStart(), selectionEnd());
+        // A caret event for a field that has not moved its cursor would make a screen reader take
+        // it for the focus before the focus event comes, and leave the field's name unspoken.
+        if (selectionMoved || announceSelection) {
+            QAccessibleTextSelectionEvent event(this, hasSelectedText() ? selectionStart() : cursor_,
+                                                hasSelectedText() ? selectionEnd() : cursor_);
             event.setCursorPosition(cursor_);
             QAccessible::updateAccessibility(&event);
         }
-        QAccessibleTextCursorEvent event(this, cursor_);
-        QAccessible::updateAccessibility(&event);
+        if (moved) {
+            QAccessibleTextCursorEvent event(this, cursor_);
+            QAccessible::updateAccessibility(&event);
+        }
     }
     updateMicroFocus();
-    if (oldCursor != cursor_) {
+    if (moved) {
         emit cursorPositionChanged(oldCursor, cursor_);
     }
-    if (oldAnchor != anchor_ || (oldCursor != oldAnchor) || hasSelectedText()) {
+    if (selectionMoved) {
         emit selectionChanged();
     }
 }

@@ -122,7 +122,7 @@ private:
     void removeSelectionOrPrevious();
     void removeSelectionOrNext();
     void textWasChanged(const QString& before);
-    void cursorWasMoved(int oldCursor, int oldAnchor);
+    void cursorWasMoved(int oldCursor, int oldAnchor, bool announceSelection = false);
     int nextCharacter(int position) const;
     int previousCharacter(int position) const;
     int nextWord(int position) const;

@@ -63,6 +63,26 @@ def on_showing(event):
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 
+# The spacing field's focus, caret and selection events, in the order a screen reader gets them.
+field_events = []
+
+
+def on_field_event(event):
+    try:
+        if event.source is None or event.source.name != "Abstand in cm":
+            return
+    except Exception:  # a node that went away meanwhile
+        return
+    if event.type.startswith("object:state-changed:focused"):
+        if event.detail1:
+            field_events.append("focused")
+    else:
+        field_events.append(event.type.split(":")[1])
+
+
+for field_event in ("object:state-changed:focused", "object:text-caret-moved", "object:text-selection-changed"):
+    pyatspi.Registry.registerEventListener(on_field_event, field_event)
+
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 app_process = subprocess.Popen([APP], env=env)
 
@@ -143,9 +163,19 @@ try:
            "Hyperniere. " + angles(17, 110, 3))
     check("the coefficient label is readable", find(pyatspi.ROLE_LABEL, "Char. 0.334") is not None)
 
+    field_events.clear()
     key("Tab")
     check("Tab reaches the spacing field", wait_until(lambda: focused() is not None
                                                       and focused().name == "Abstand in cm"))
+    wait_until(lambda: "focused" in field_events, 3)
+    # Orca takes a caret event for the focus: one before the focus event leaves the name unspoken.
+    before_focus = field_events[:field_events.index("focused")] if "focused" in field_events else field_events
+    check("Tab into the field: the focus comes before any caret event",
+          "focused" in field_events and "text-caret-moved" not in before_focus, repr(field_events))
+    field_events.clear()
+    key("ctrl+a")
+    check("Ctrl+A on the whole text selected is still told",
+          wait_until(lambda: "text-selection-changed" in field_events, 3), repr(field_events))
     change("typed value with Return", ["ctrl+a", "8", "0", "Return"], "Abstand in cm", angles(80, 110, 3),
            angles(80, 110, 3))
     field = focused()
