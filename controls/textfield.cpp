@@ -580,17 +580,13 @@ void TextField::keyPressEvent(QKeyEvent* event)
     } else if (event == QKeySequence::DeleteCompleteLine) {
         selectAll();
         cut();
-    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock ||
-               event == QKeySequence::MoveToStartOfDocument) {
+    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
         moveCursor(0, false);
-    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock ||
-               event == QKeySequence::MoveToEndOfDocument) {
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
         moveCursor(size, false);
-    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock ||
-               event == QKeySequence::SelectStartOfDocument) {
+    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
         moveCursor(0, true);
-    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock ||
-               event == QKeySequence::SelectEndOfDocument) {
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
         moveCursor(size, true);
     } else if (event == QKeySequence::MoveToNextChar) {
         moveCursor(nextCharacter(cursor_), false);

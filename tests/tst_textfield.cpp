@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -124,7 +125,13 @@ private slots:
         QTest::newRow("undo, then typing drops the redo")
             << spacing << 14 << QStringList{"=1", "Ctrl+Z", "=2", "Ctrl+Shift+Z"};
         QTest::newRow("ctrl combinations type nothing") << spacing << 14 << QStringList{"Ctrl+B", "Ctrl+M", "Ctrl+Q"};
-        QTest::newRow("return and tab type nothing") << spacing << 5 << QStringList{"Return", "Enter"};
+        QTest::newRow("return and enter type nothing") << spacing << 5 << QStringList{"Return", "Enter"};
+        QTest::newRow("up, down, page keys, escape")
+            << spacing << 5 << QStringList{"Up", "Down", "PgUp", "PgDown", "Esc", "=1"};
+        QTest::newRow("document start and end") << spacing << 5 << QStringList{"Ctrl+End", "Ctrl+Shift+Home"};
+        QTest::newRow("line kill keys") << spacing << 9 << QStringList{"Ctrl+K", "=1", "Ctrl+U"};
+        QTest::newRow("insert-key clipboard")
+            << spacing << 0 << QStringList{"Shift+End", "Ctrl+Insert", "Shift+Delete", "Shift+Insert", "Shift+Insert"};
     }
     void keysActAsInTheLineEdit()
     {
@@ -319,6 +326,27 @@ private slots:
         QApplication::sendEvent(field, &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(field->text(), QStringLiteral("1Abstand: 65 cm"));
+    }
+
+    void inputMethodsComposeAsInTheLineEdit()
+    {
+        // A dead key shows its accent until the letter comes, then the letter is committed.
+        const auto run = [&](auto* edit) {
+            start(edit, QStringLiteral("Abstand: 65 cm"), 11, QString());
+            QInputMethodEvent accent(QString::fromUtf8("´"), {});
+            QApplication::sendEvent(edit, &accent);
+            QInputMethodEvent letter;
+            letter.setCommitString(QString::fromUtf8("é"));
+            QApplication::sendEvent(edit, &letter);
+            QInputMethodEvent replaced;
+            replaced.setCommitString(QStringLiteral("7"), -2, 1);
+            QApplication::sendEvent(edit, &replaced);
+            const QStringList seen{edit->text(), QString::number(edit->cursorPosition())};
+            press(edit, "Ctrl+Z");
+            return seen + QStringList{edit->text()};
+        };
+        const QStringList expected = run(reference);
+        QCOMPARE(run(field), expected);
     }
 
     void screenReadersSeeAnEditableText()
