@@ -790,7 +790,7 @@ void TextField::dragEnterEvent(QDragEnterEvent* event)
 
 void TextField::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(QStringLiteral("text/plain"))) {
+    if (event->mimeData() != nullptr && event->mimeData()->hasFormat(QStringLiteral("text/plain"))) {
         event->acceptProposedAction();
         dropCursor_ = positionAt(event->position().toPoint());
         update();
@@ -806,7 +806,7 @@ void TextField::dragLeaveEvent(QDragLeaveEvent*)
 void TextField::dropEvent(QDropEvent* event)
 {
     dropCursor_ = -1;
-    const QString dropped = event->mimeData()->text();
+    const QString dropped = event->mimeData() != nullptr ? event->mimeData()->text() : QString();
     if (dropped.isNull()) {
         event->ignore();
         update();
