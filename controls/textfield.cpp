@@ -26,6 +26,9 @@ namespace {
 // characters are well over ten widths of the widest field at any font size a user would choose.
 constexpr int kWindowChars = 2048;
 
+// An input method is told of this many characters either side of the cursor.
+constexpr int kSurroundingChars = 512;
+
 // Qt's line edit keeps the text off the frame by these margins.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
@@ -854,25 +857,38 @@ QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImAbsolutePosition:
-    case Qt::ImCursorPosition:
         return cursor_;
+    // An input method gets the text around the cursor, not all of it: IBus sends the surrounding text
+    // over D-Bus after every key and cursor move.
+    case Qt::ImCursorPosition:
+        return cursor_ - surroundingStart();
     case Qt::ImSurroundingText:
-        return text_;
+        return text_.mid(surroundingStart(), surroundingEnd() - surroundingStart());
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:
         return QVariant(); // no limit
     case Qt::ImAnchorPosition:
-        return anchor_;
+        return std::clamp(anchor_, surroundingStart(), surroundingEnd()) - surroundingStart();
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return text_.left(cursor_);
+        return text_.mid(surroundingStart(), cursor_ - surroundingStart());
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_);
+        return text_.mid(cursor_, surroundingEnd() - cursor_);
     default:
         return QWidget::inputMethodQuery(query);
     }
+}
+
+int TextField::surroundingStart() const
+{
+    return std::max(0, cursor_ - kSurroundingChars);
+}
+
+int TextField::surroundingEnd() const
+{
+    return std::min(static_cast<int>(text_.size()), cursor_ + kSurroundingChars);
 }
 
 void TextField::changeEvent(QEvent* event)

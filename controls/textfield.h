@@ -131,6 +131,8 @@ private:
     bool insertsText(const QKeyEvent* event) const;
     bool handlesShortcut(const QKeyEvent* event) const;
     void pasteFrom(int mode);
+    int surroundingStart() const;
+    int surroundingEnd() const;
 
     // Display: the laid-out window and the horizontal scroll within it.
     int lineWidth() const;

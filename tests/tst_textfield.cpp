@@ -349,6 +349,41 @@ private slots:
         QCOMPARE(run(field), expected);
     }
 
+    void inputMethodsSeeTheTextAroundTheCursor()
+    {
+        // As the line edit tells it for a short text; for a long one, a part around the cursor in
+        // which the cursor and the selection's end stand where they are in the text.
+        const auto told = [&](auto* edit) {
+            start(edit, QStringLiteral("Abstand: 65 cm"), 9, QString());
+            edit->setSelection(9, 2);
+            QVariantList values;
+            for (Qt::InputMethodQuery query :
+                 {Qt::ImSurroundingText, Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImAbsolutePosition,
+                  Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor, Qt::ImCurrentSelection}) {
+                values << edit->inputMethodQuery(query);
+            }
+            return values;
+        };
+        const QVariantList expected = told(reference);
+        QCOMPARE(told(field), expected);
+
+        QString text;
+        for (int i = 0; i < 100000; ++i) {
+            text += QChar(u'a' + i % 26);
+        }
+        start(field, text, 0, QString());
+        field->setSelection(50000, 7);
+        const QString around = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+        const int cursor = field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchor = field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        QVERIFY2(around.size() <= 1024, qPrintable(QString::number(around.size())));
+        QCOMPARE(around.mid(anchor, cursor - anchor), text.mid(50000, 7));
+        QCOMPARE(field->inputMethodQuery(Qt::ImAbsolutePosition).toInt(), 50007);
+        QVERIFY(text.mid(0, 50007).endsWith(field->inputMethodQuery(Qt::ImTextBeforeCursor).toString()));
+        QVERIFY(text.mid(50007).startsWith(field->inputMethodQuery(Qt::ImTextAfterCursor).toString()));
+        QVERIFY(!field->inputMethodQuery(Qt::ImTextBeforeCursor).toString().isEmpty());
+    }
+
     void screenReadersSeeAnEditableText()
     {
         start(field, QStringLiteral("Abstand: 65 cm"), 14, QString());
