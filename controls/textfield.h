@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
