@@ -21,6 +21,9 @@ set_tests_properties(tst_canvas_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=of
 # Every 16-bit colour widened as Qt converts it.
 saw_add_qtest(tst_widening LIBS saw_gui)
 saw_add_gui_test(tst_pictures)
+target_compile_definitions(tst_pictures PRIVATE SAW_MAKE_ARTWORK="$<TARGET_FILE:make-artwork>"
+                                                SAW_ICONS="${PROJECT_SOURCE_DIR}/packaging/icons")
+add_dependencies(tst_pictures make-artwork)
 saw_add_gui_test(tst_picture_fuzz)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)

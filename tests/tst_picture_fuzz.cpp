@@ -137,7 +137,8 @@ private slots:
         std::mt19937 random(20261213u + quint32(qHash(name)));
         int pictures = 0;
         for (int i = 0; i < 1000; ++i) {
-            const QByteArray damaged = mutated(original, random);
+            // The first: bytes after the end of the picture, which every reader passes over.
+            const QByteArray damaged = i == 0 ? original + original.left(64) : mutated(original, random);
             const QByteArray bytes = i % 2 == 0 ? damaged : withChecksums(damaged);
             const QImage picture = read(bytes, logo);
             const QByteArray where = QStringLiteral("%1, mutation %2").arg(name).arg(i).toUtf8();
@@ -161,8 +162,8 @@ private slots:
                 QVERIFY2(picture == readByThePlatform(bytes), where);
             }
         }
-        // Many mutations (a flipped bit in the pixel data, a repeated slice after the end) still
-        // give a picture, so the checks above did run.
+        // Some mutations (bytes after the end, a flipped bit in uncompressed pixels or in a chunk the
+        // picture does not need) still give a picture, so the checks above did run.
         QVERIFY2(pictures > 0, qPrintable(name));
     }
 

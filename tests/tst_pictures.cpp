@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -535,6 +536,35 @@ private slots:
         QVERIFY(orchestra != nullptr);
         QVERIFY(!orchestra->hasAlphaChannel());
         QCOMPARE(window.pic.pixelColor(540, 436), orchestra->pixelColor(540, 436));
+    }
+
+    // The shipped pictures and icons are what the artwork code draws today, pixel for pixel: none is
+    // left behind when the drawing or the pattern table changes.
+    void shippedArtworkIsTheArtworkCodesOutput()
+    {
+        QTemporaryDir drawn;
+        QVERIFY(drawn.isValid());
+        const QString pictureFolder = drawn.filePath(QStringLiteral("resources"));
+        const QString iconFolder = drawn.filePath(QStringLiteral("icons"));
+        QProcess artwork;
+        artwork.start(QStringLiteral(SAW_MAKE_ARTWORK), {pictureFolder, iconFolder});
+        QVERIFY(artwork.waitForFinished(60000));
+        QCOMPARE(artwork.exitCode(), 0);
+        QStringList pairs;
+        for (const QString& name : kFiles) {
+            pairs << QDir(SAW_TEST_RESOURCES).filePath(name) << QDir(pictureFolder).filePath(name);
+        }
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QString name = QStringLiteral("%1.png").arg(size);
+            pairs << QDir(SAW_ICONS).filePath(name) << QDir(iconFolder).filePath(name);
+        }
+        for (qsizetype i = 0; i < pairs.size(); i += 2) {
+            const QImage shipped = QImage(pairs[i]).convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = QImage(pairs[i + 1]).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!expected.isNull(), qPrintable(pairs[i + 1]));
+            QVERIFY2(shipped == expected,
+                     qPrintable(pairs[i] + QStringLiteral(" differs from what make-artwork draws")));
+        }
     }
 
     void windowRunsWithoutTheResourcesFolder()
