@@ -256,7 +256,6 @@ bool TextField::mergeWithLast(const Edit& edit)
 
 void TextField::applyEdit(const Edit& edit, bool forward)
 {
-    const QString before = text_;
     const int oldCursor = cursor_;
     const int oldAnchor = anchor_;
     const QString& out = forward ? edit.removed : edit.inserted;
@@ -277,7 +276,9 @@ void TextField::applyEdit(const Edit& edit, bool forward)
             QAccessible::updateAccessibility(&event);
         }
     }
-    if (text_ != before) {
+    // Compared by the edit alone: a copy of the whole text for the comparison would cost as much as
+    // the edit itself in a long text.
+    if (out != in) {
         layoutDirty_ = true;
         update();
         emit textChanged(text_);
