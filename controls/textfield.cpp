@@ -362,12 +362,6 @@ void TextField::cursorWasMoved(int oldCursor, int oldAnchor, bool announceSelect
         }
     }
     updateMicroFocus();
-    if (moved) {
-        emit cursorPositionChanged(oldCursor, cursor_);
-    }
-    if (selectionMoved) {
-        emit selectionChanged();
-    }
 }
 
 // ---- Characters and words -----------------------------------------------------------------------
@@ -966,11 +960,16 @@ void TextField::initStyleOption(QStyleOptionFrame* option) const
     option->features = QStyleOptionFrame::None;
 }
 
-QRect TextField::lineRect() const
+QRect TextField::contentsArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+}
+
+QRect TextField::lineRect() const
+{
+    const QRect r = contentsArea();
     ensureLaidOut();
     const int top = r.y() + (r.height() - textHeight_ + 1) / 2;
     return {r.x() + kHorizontalMargin, top, r.width() - 2 * kHorizontalMargin, textHeight_};
@@ -986,9 +985,7 @@ bool TextField::windowHoldsCursor(int start, int end) const
 
 int TextField::lineWidth() const
 {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - 2 * kHorizontalMargin;
+    return contentsArea().width() - 2 * kHorizontalMargin;
 }
 
 void TextField::relayout() const
@@ -1115,13 +1112,10 @@ QRect TextField::characterRect(int position) const
 
 QRect TextField::cursorRect() const
 {
-    ensureLaidOut();
-    const QRect line = lineRect();
-    const int x = qRound(cursorX(cursor_));
-    const int ascentShift = qRound(layout_->lineAt(0).ascent()) - fontMetrics().ascent();
+    // The cursor with a margin either side, as the platform's line edit repaints it.
+    const QRect at = characterRect(cursor_);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    return {line.x() - hscroll_ + x - 5, line.y() - ascentShift, cursorWidth + 9,
-            qRound(layout_->lineAt(0).height()) + 1};
+    return {at.x() - 5, at.y(), cursorWidth + 9, at.height() + 1};
 }
 
 int TextField::positionAt(QPoint point) const

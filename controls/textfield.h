@@ -70,8 +70,6 @@ public slots:
 
 signals:
     void textChanged(const QString& text);
-    void cursorPositionChanged(int oldPosition, int newPosition);
-    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -114,6 +112,7 @@ private:
     };
 
     void initStyleOption(QStyleOptionFrame* option) const;
+    QRect contentsArea() const;
     QRect lineRect() const;
     void replaceSelection(const QString& inserted, EditKind kind = EditKind::Other);
     void replaceRange(int from, int to, const QString& inserted, EditKind kind);
