@@ -29,7 +29,19 @@ void SpokenNotice::announce(const QString& text)
 {
     // Qt 6.4 hands a screen reader the changed object rather than its new name or description, so
     // Orca cannot speak such a change; a notification that appears it reads out by itself.
-    hide();
+    if (!isVisible()) {
+        setAccessibleName(text);
+        show();
+        emit announced(text);
+        return;
+    }
+    // Once it is on screen it stays there and only tells that it disappeared and appeared again:
+    // hiding and showing the widget itself would ask the display server where the pointer is (for
+    // enter and leave events) and wait for the answer, on every change of a value.
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
     setAccessibleName(text);
-    show();
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    emit announced(text);
 }

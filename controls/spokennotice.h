@@ -12,4 +12,8 @@ public:
     explicit SpokenNotice(QWidget* parent);
 
     void announce(const QString& text);
+
+signals:
+    // After each announcement, with what was said.
+    void announced(const QString& text);
 };

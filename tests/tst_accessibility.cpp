@@ -26,24 +26,18 @@ QString accessibleText(QWidget* w, QAccessible::Text what)
     return face != nullptr ? face->text(what) : QString();
 }
 
-// Counts how often the notice for screen readers appears, and keeps what it said.
+// Counts the announcements of the notice for screen readers and keeps what each said: the name
+// the notice carries at that moment, as a screen reader reads it. (The offscreen platform delivers
+// no accessibility events; the AT-SPI test hears the real ones.)
 class NoticeWatch : public QObject
 {
 public:
-    explicit NoticeWatch(SpokenNotice* notice) : notice_(notice) { notice->installEventFilter(this); }
-    QStringList said;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    explicit NoticeWatch(SpokenNotice* notice)
     {
-        if (watched == notice_ && event->type() == QEvent::Show) {
-            said << accessibleText(notice_, QAccessible::Name);
-        }
-        return false;
+        connect(notice, &SpokenNotice::announced, this,
+                [this, notice] { said << accessibleText(notice, QAccessible::Name); });
     }
-
-private:
-    SpokenNotice* notice_;
+    QStringList said;
 };
 } // namespace
 
