@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/mman.h>
 
@@ -63,6 +64,22 @@ void Graphics::fill(const QColor& colour)
 
 void Graphics::drawPicture(const QImage& picture, int x, int y)
 {
+    // A 16-bit picture at the scene's own pixel ratio lands pixel for pixel: its rows are copied as
+    // they are, which is what the painter does too, without setting up a painter on every redraw.
+    const qreal ratio = picture_->devicePixelRatio();
+    const int scale = qRound(ratio);
+    if (picture.format() == QImage::Format_RGB16 && picture_->format() == QImage::Format_RGB16 &&
+        picture.devicePixelRatio() == ratio && ratio == scale &&
+        picture.deviceIndependentSize().toSize() * scale == picture.size()) {
+        const QRect to = QRect(QPoint(x * scale, y * scale), picture.size()).intersected(picture_->rect());
+        const qsizetype rowBytes = qsizetype(to.width()) * 2;
+        for (int row = to.top(); row <= to.bottom(); ++row) {
+            std::memcpy(picture_->scanLine(row) + qsizetype(to.left()) * 2,
+                        picture.constScanLine(row - y * scale) + qsizetype(to.left() - x * scale) * 2,
+                        static_cast<size_t>(rowBytes));
+        }
+        return;
+    }
     QPainter painter(picture_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(x, y), picture.deviceIndependentSize().toSize()), picture);

@@ -252,6 +252,53 @@ private slots:
         }
     }
 
+    // A picture drawn into the scene lands where the painter puts it, whether it is copied row by
+    // row (16 bits at the scene's ratio) or scaled: at the corner, moved, partly outside.
+    void pictureLandsAsThePainterDrawsIt_data()
+    {
+        QTest::addColumn<qreal>("sceneRatio");
+        QTest::addColumn<qreal>("pictureRatio");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("orchestra") << 1.0 << 1.0 << kScene << QImage::Format_RGB16;
+        QTest::newRow("orchestra, ratio 2") << 2.0 << 2.0 << kScene * 2 << QImage::Format_RGB16;
+        QTest::newRow("small, odd size") << 1.0 << 1.0 << QSize(37, 23) << QImage::Format_RGB16;
+        QTest::newRow("small, ratio 2") << 2.0 << 2.0 << QSize(38, 24) << QImage::Format_RGB16;
+        QTest::newRow("odd size at ratio 2: scaled") << 2.0 << 2.0 << QSize(37, 23) << QImage::Format_RGB16;
+        QTest::newRow("other ratio: scaled") << 2.0 << 1.0 << QSize(40, 30) << QImage::Format_RGB16;
+        QTest::newRow("32 bits") << 1.0 << 1.0 << QSize(40, 30) << QImage::Format_RGB32;
+    }
+    void pictureLandsAsThePainterDrawsIt()
+    {
+        QFETCH(qreal, sceneRatio);
+        QFETCH(qreal, pictureRatio);
+        QFETCH(QSize, size);
+        QFETCH(QImage::Format, format);
+        ScenePicture scene;
+        scene.create(kScene, sceneRatio, Qt::black);
+        fillWithNoise(scene.picture(), 5);
+        const QImage ground = scene.picture().copy();
+        QImage noise(size, QImage::Format_RGB16);
+        fillWithNoise(noise, 7);
+        QImage picture = noise.convertToFormat(format);
+        picture.setDevicePixelRatio(pictureRatio);
+        const QSize logical = picture.deviceIndependentSize().toSize();
+        for (const QPoint at : {QPoint(0, 0), QPoint(3, 5), QPoint(-7, -2), QPoint(kScene.width() - logical.width() / 2,
+                                                                               kScene.height() - 4)}) {
+            scene.picture() = ground.copy();
+            QImage expected = ground.copy();
+            scene.graphics().drawPicture(picture, at.x(), at.y());
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRect(at, logical), picture);
+            }
+            const QString difference = firstDifference(scene.picture(), expected);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QString("picture at %1, %2: %3").arg(at.x()).arg(at.y()).arg(difference)));
+        }
+    }
+
     // The window moved to a screen of another pixel ratio: the symbol follows.
     void ovalFollowsANewPixelRatio()
     {
