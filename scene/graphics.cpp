@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -212,7 +213,21 @@ const Graphics::OvalPixels& Graphics::ovalPixels(int width, int height, int scal
 
 void Graphics::drawString(const QString& text, int x, int y)
 {
+    // Laid out once and kept while it is drawn again and again: shaping the text costs more than
+    // drawing its glyphs. The painter lays it out anew if its font or scale has changed.
+    auto known = std::find_if(texts_.begin(), texts_.end(), [&](const QStaticText& t) { return t.text() == text; });
+    if (known == texts_.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        texts_.push_front(std::move(laidOut));
+        if (texts_.size() > 8) {
+            texts_.pop_back();
+        }
+        known = texts_.begin();
+    }
     QPainter painter(picture_);
     painter.setPen(foreColor);
-    painter.drawText(x, y, text);
+    // The same glyphs in the same pixels as drawText with its baseline at y.
+    const qreal ascent = QFontMetricsF(painter.font(), picture_).ascent();
+    painter.drawStaticText(QPointF(x, y - ascent), *known);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStaticText>
 #include <QString>
 
 #include <deque>
@@ -54,4 +55,6 @@ private:
 
     QImage* picture_;
     std::deque<OvalPixels> ovals_; // stays small: the scene draws its symbols in one size
+    // The labels drawn last, laid out: a label mostly stays the same from one redraw to the next.
+    std::deque<QStaticText> texts_;
 };

@@ -6,6 +6,7 @@
 #include "scene/scenepicture.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -91,17 +92,21 @@ inline QRect labelStrip(int kind, int ypos)
 
 inline QImage expectedLabelStrip(const QString& text, int kind, int ypos, int dpr = 1)
 {
-    ScenePicture reference;
-    reference.create(QSize(546, 442), dpr, Qt::white);
-    Graphics& g = reference.graphics();
+    // Drawn by the platform's painter, not by the scene's own drawing code.
+    QImage reference(QSize(546, 442) * dpr, QImage::Format_RGB16);
+    reference.setDevicePixelRatio(dpr);
+    reference.fill(Qt::white);
+    QPainter painter(&reference);
     if (const QImage* orchestra = pictures::Orchester()) {
-        g.drawPicture(reference.atScale(*orchestra), 0, 0);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 546, 442), *orchestra);
     }
     if (!text.isEmpty()) {
-        g.foreColor = kind == 0 ? QColor(52, 52, 52) : QColor(255, 52, 52);
-        g.drawString(text, 20, ypos + 35 + 20 * kind);
+        painter.setPen(kind == 0 ? QColor(52, 52, 52) : QColor(255, 52, 52));
+        painter.drawText(20, ypos + 35 + 20 * kind, text);
     }
-    return region(reference.picture(), labelStrip(kind, ypos));
+    painter.end();
+    return region(reference, labelStrip(kind, ypos));
 }
 
 inline QString labelText(int kind, int degrees)
