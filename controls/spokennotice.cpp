@@ -32,16 +32,15 @@ void SpokenNotice::announce(const QString& text)
     if (!isVisible()) {
         setAccessibleName(text);
         show();
-        emit announced(text);
-        return;
+    } else {
+        // Once it is on screen it stays there and only tells that it disappeared and appeared
+        // again: hiding and showing the widget itself would ask the display server where the
+        // pointer is (for enter and leave events) and wait for the answer, on every change of a value.
+        QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+        setAccessibleName(text);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
     }
-    // Once it is on screen it stays there and only tells that it disappeared and appeared again:
-    // hiding and showing the widget itself would ask the display server where the pointer is (for
-    // enter and leave events) and wait for the answer, on every change of a value.
-    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hidden);
-    setAccessibleName(text);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
     emit announced(text);
 }

@@ -215,19 +215,21 @@ void Graphics::drawString(const QString& text, int x, int y)
 {
     // Laid out once and kept while it is drawn again and again: shaping the text costs more than
     // drawing its glyphs. The painter lays it out anew if its font or scale has changed.
-    auto known = std::find_if(texts_.begin(), texts_.end(), [&](const QStaticText& t) { return t.text() == text; });
-    if (known == texts_.end()) {
+    // The one used last comes first, so a label that stays while the other changes is kept.
+    const auto known = std::find_if(texts_.begin(), texts_.end(), [&](const QStaticText& t) { return t.text() == text; });
+    if (known != texts_.end()) {
+        std::rotate(texts_.begin(), known, known + 1);
+    } else {
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
         texts_.push_front(std::move(laidOut));
         if (texts_.size() > 8) {
             texts_.pop_back();
         }
-        known = texts_.begin();
     }
     QPainter painter(picture_);
     painter.setPen(foreColor);
     // The same glyphs in the same pixels as drawText with its baseline at y.
     const qreal ascent = QFontMetricsF(painter.font(), picture_).ascent();
-    painter.drawStaticText(QPointF(x, y - ascent), *known);
+    painter.drawStaticText(QPointF(x, y - ascent), texts_.front());
 }
