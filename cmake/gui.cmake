@@ -32,7 +32,7 @@ add_library(saw_gui STATIC
 )
 target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
-target_link_libraries(saw_gui PUBLIC saw_model Qt6::Widgets PRIVATE saw_warnings)
+target_link_libraries(saw_gui PUBLIC saw_model saw_planning Qt6::Widgets PRIVATE saw_warnings)
 
 # Whether a display can be reached is asked of the X server directly, before Qt connects.
 find_package(X11 REQUIRED)

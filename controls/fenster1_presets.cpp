@@ -1,6 +1,6 @@
 // The six classic arrangements, each loaded in one step with its name shown over the scene.
 #include "controls/fenster1.h"
-#include "controls/presets.h"
+#include "planning/presets.h"
 
 #include <QLabel>
 #include <QSlider>

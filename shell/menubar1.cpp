@@ -2,7 +2,7 @@
 
 #include "menuhandlers.h"
 
-#include "controls/presets.h"
+#include "planning/presets.h"
 #include "controls/textfield.h"
 
 #include <QApplication>

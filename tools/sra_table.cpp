@@ -11,7 +11,7 @@
 
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
-#include "tools/planning.h"
+#include "planning/planning.h"
 #include "tools/srachart.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "srachart.h"
 
 #include "model/recordingangle.h"
-#include "tools/planning.h"
+#include "planning/planning.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,12 @@
 #include "planning.h"
 
 #include "model/searchgrid.h"
+#include "planning/presets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 #include <unordered_map>
 
 namespace planning {
@@ -24,8 +29,8 @@ Curve curveOf(int spacingCm, int axisAngleDeg, int pattern)
         const auto angle = static_cast<float>(s);
         const float dL = model::levelDifference(axisAngleDeg, a, angle);
         const float dt = model::timeDifferenceMs(spacingCm, angle);
-        curve.rows[static_cast<size_t>(s)] = {s, model::timeShiftPercent(dt), model::levelShiftPercent(dL),
-                                              model::phantomShiftPercent(dt, dL)};
+        curve.rows[static_cast<size_t>(s)] = {
+            s, dt, dL, model::timeShiftPercent(dt), model::levelShiftPercent(dL), model::phantomShiftPercent(dt, dL)};
     }
     // Where the thresholds are reached is the search's own decision, over the same sums.
     const auto result = model::searchWith([&](int s) { return curve.rows[static_cast<size_t>(s)].shift; });
@@ -46,6 +51,63 @@ AngleField angleFieldOf(int pattern)
         field.angle75.push_back(angles.angle75 == kNeverReached ? AngleField::kBeyond : angles.angle75);
     });
     return field;
+}
+
+double phantomSourceDeg(float shiftPercent)
+{
+    return std::min(static_cast<double>(shiftPercent) * kLoudspeakerHalfBaseDeg / 100.0, kLoudspeakerHalfBaseDeg);
+}
+
+int stageAngleDeg(double widthM, double distanceM)
+{
+    // The stage's angle is geometry, not the model: ordinary radians, then the model's even steps.
+    const double degrees = 2.0 * std::atan(widthM / (2.0 * distanceM)) * 180.0 / std::numbers::pi;
+    const double steps = std::floor(degrees / 2.0 + 0.5);
+    return std::clamp(static_cast<int>(steps) * 2, 0, 2 * model::kLastSourceAngleDeg);
+}
+
+std::vector<int> nearestAxisAngles()
+{
+    std::vector<int> angles;
+    for (int alpha = 0; alpha <= model::kMaxAxisAngleDeg; alpha += 10) {
+        angles.push_back(alpha);
+    }
+    for (const Preset& preset : kPresets) {
+        angles.push_back(preset.axisAngleDeg);
+    }
+    std::sort(angles.begin(), angles.end());
+    angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+    return angles;
+}
+
+std::vector<Nearest> nearestConfigurations(int wantedAngle100Deg, int firstPattern, int lastPattern)
+{
+    const std::vector<int> axisAngles = nearestAxisAngles();
+    const model::SearchGrid grid({0, model::kMaxSpacingCm}, {0, model::kMaxAxisAngleDeg}, {firstPattern, lastPattern});
+    std::vector<Nearest> answer;
+    for (int p = firstPattern; p <= lastPattern; ++p) {
+        for (const int alpha : axisAngles) {
+            Nearest best;
+            int bestDistance = -1;
+            // Upwards in spacing, so that a tie keeps the smaller spacing.
+            for (int ab = 0; ab <= model::kMaxSpacingCm; ++ab) {
+                const Angles angles = anglesOf(grid.search(ab, alpha, p));
+                const int distance = std::abs(angles.angle100 - wantedAngle100Deg);
+                if (bestDistance < 0 || distance < bestDistance) {
+                    best = {ab, alpha, p, angles, -1};
+                    bestDistance = distance;
+                }
+            }
+            for (size_t i = 0; i < kPresets.size(); ++i) {
+                const Preset& preset = kPresets[i];
+                if (preset.spacingCm == best.spacingCm && preset.axisAngleDeg == alpha && preset.pattern == p) {
+                    best.preset = static_cast<int>(i);
+                }
+            }
+            answer.push_back(best);
+        }
+    }
+    return answer;
 }
 
 std::vector<Polyline> isolines(const std::vector<int>& values, int columns, int rows, int level)
