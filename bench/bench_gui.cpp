@@ -1,7 +1,6 @@
 // User actions on a real main window under the offscreen platform, each until its event returns and
 // the canvas paint that follows is done, and the widening that any full redraw must at least do.
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "scene/scenepicture.h"
 #include "shell/infofenster.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
 #include <QTest>
@@ -126,7 +126,7 @@ BENCHMARK(BM_Preset_ORTF);
 void BM_TypedValue(benchmark::State& state)
 {
     auto window = openWindow();
-    TextField* field = window->EditField1();
+    QLineEdit* field = window->EditField1();
     field->setFocus();
     settle();
     int step = 0;
@@ -143,7 +143,7 @@ BENCHMARK(BM_TypedValue);
 void BM_Paste1MB(benchmark::State& state)
 {
     auto window = openWindow();
-    TextField* field = window->EditField1();
+    QLineEdit* field = window->EditField1();
     field->setFocus();
     settle();
     QApplication::clipboard()->setText(QStringLiteral("Abstand: ") + QString(1 << 20, '0') + QStringLiteral("42"));

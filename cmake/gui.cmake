@@ -9,8 +9,6 @@ add_library(saw_gui STATIC
     controls/fenster1_presets.cpp
     controls/fenster1_speech.cpp
     controls/spokennotice.cpp
-    controls/textfield.cpp
-    controls/textfieldaccessible.cpp
     scene/bundlepictures.cpp
     scene/graphics.cpp
     scene/scenepicture.cpp
@@ -25,7 +23,6 @@ add_library(saw_gui STATIC
     controls/fenster1.h
     controls/canvas.h
     controls/spokennotice.h
-    controls/textfield.h
     shell/app.h
     shell/infofenster.h
     shell/menubar1.h

@@ -3,7 +3,6 @@
 
 #include "controls/controlstyle.h"
 #include "controls/spokennotice.h"
-#include "controls/textfield.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
@@ -13,9 +12,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
+
+#include <limits>
 
 namespace {
 
@@ -32,12 +34,14 @@ QSlider* makeSlider(QWidget* parent, QRect geometry, int maximum, int value, int
     return slider;
 }
 
-TextField* makeField(QWidget* parent, QRect geometry, const QString& text)
+QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 {
-    // No length limit: a long paste keeps its number, and the field stays quick with it.
-    auto* field = new TextField(parent);
+    auto* field = new QLineEdit(parent);
     field->setGeometry(geometry);
     field->setFont(textSize12());
+    field->setFrame(true);
+    // No length limit: a long paste keeps its number instead of being cut at Qt's default 32767.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->setText(text);
     return field;
 }
@@ -155,9 +159,9 @@ void Fenster1::CreateControls()
     connect(slider3_, &QSlider::valueChanged, this, &Fenster1::Slider3_ValueChanged);
     canvas2_->onPaint = [this](QPainter& g, const QRect&) { Canvas2_Paint(g); };
     editField1_->installEventFilter(this);
-    connect(editField1_, &TextField::textChanged, this, &Fenster1::EditField1_TextChange);
+    connect(editField1_, &QLineEdit::textChanged, this, &Fenster1::EditField1_TextChange);
     editField2_->installEventFilter(this);
-    connect(editField2_, &TextField::textChanged, this, &Fenster1::EditField2_TextChange);
+    connect(editField2_, &QLineEdit::textChanged, this, &Fenster1::EditField2_TextChange);
     connect(pushButton2_, &QPushButton::clicked, this, &Fenster1::PushButton2_Action);
 }
 

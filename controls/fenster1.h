@@ -19,7 +19,7 @@
 #include <array>
 
 class QLabel;
-class TextField;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class SpokenNotice;
@@ -67,8 +67,8 @@ public:
     QSlider* Slider2() const { return slider2_; }
     QSlider* Slider3() const { return slider3_; }
     Canvas* Canvas2() const { return canvas2_; }
-    TextField* EditField1() const { return editField1_; }
-    TextField* EditField2() const { return editField2_; }
+    QLineEdit* EditField1() const { return editField1_; }
+    QLineEdit* EditField2() const { return editField2_; }
     QPushButton* PushButton2() const { return pushButton2_; }
     QLabel* StaticText1() const { return staticText1_; }
 
@@ -144,8 +144,8 @@ private:
     QSlider* slider2_ = nullptr;
     QSlider* slider3_ = nullptr;
     Canvas* canvas2_ = nullptr;
-    TextField* editField1_ = nullptr;
-    TextField* editField2_ = nullptr;
+    QLineEdit* editField1_ = nullptr;
+    QLineEdit* editField2_ = nullptr;
     QPushButton* pushButton2_ = nullptr;
     QLabel* staticText1_ = nullptr;
     SpokenNotice* spokenNotice_ = nullptr;

@@ -4,11 +4,11 @@
 // or when the field loses focus after its text changed. That keeps slider and field from driving
 // each other in a loop: the slider handlers write the field's text, which only sets the change flag.
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 
 #include "model/fieldtext.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 
 namespace {

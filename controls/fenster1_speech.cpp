@@ -3,12 +3,12 @@
 // of its nested redraws are done, the angles are spoken as a notification: a screen reader hears
 // them while the user stays on the slider or field they are working with.
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "controls/spokennotice.h"
 #include "model/recordingangle.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 
 namespace {

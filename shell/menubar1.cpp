@@ -3,7 +3,6 @@
 #include "menuhandlers.h"
 
 #include "planning/presets.h"
-#include "controls/textfield.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -40,9 +39,7 @@ void edit(Editor* editor, const QString& name)
 void editFocusedText(const QString& name)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* field = qobject_cast<TextField*>(focus)) {
-        edit(field, name);
-    } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         edit(line, name);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
         edit(plain, name);

@@ -31,10 +31,6 @@ saw_add_gui_test(tst_menus_presets)
 saw_add_gui_test(tst_random_use)
 saw_add_gui_test(tst_app)
 saw_add_gui_test(tst_accessibility)
-# The value fields' text field against the platform's line edit, at pixel ratio 1 and 2.
-saw_add_gui_test(tst_textfield)
-add_test(NAME tst_textfield_hidpi COMMAND tst_textfield)
-set_tests_properties(tst_textfield_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)

@@ -3,7 +3,6 @@
 
 #include "controls/fenster1.h"
 #include "controls/spokennotice.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -140,7 +140,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
 
         if (keys.endsWith(QStringLiteral(" Return"))) {
-            auto* field = static_cast<TextField*>(focus);
+            auto* field = static_cast<QLineEdit*>(focus);
             field->selectAll();
             QTest::keyClicks(field, keys.section(QLatin1Char(' '), 0, 0));
             QTest::keyClick(field, Qt::Key_Return);

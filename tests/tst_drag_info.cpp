@@ -3,7 +3,6 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/windowregistry.h"
@@ -11,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>

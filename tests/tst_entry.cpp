@@ -4,13 +4,13 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QSlider>
@@ -22,7 +22,7 @@ class TestEntry : public WindowTest
 {
     Q_OBJECT
 
-    void typeInto(TextField* field, const QString& text)
+    void typeInto(QLineEdit* field, const QString& text)
     {
         field->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(field->hasFocus());
@@ -76,7 +76,7 @@ private slots:
         window->micalpha = 150;
         window->Updateab();
         window->UpdateWinkel();
-        TextField* edit = field == 1 ? window->EditField1() : window->EditField2();
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
         QSlider* slider = field == 1 ? window->Slider1() : window->Slider2();
         typeInto(edit, typed);
         QCOMPARE(edit->text(), typed); // nothing taken while typing
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, selected);
         QFETCH(QString, clipboard);
-        TextField* edit = field == 1 ? window->EditField1() : window->EditField2();
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
         typeInto(edit, "80");
         if (selectedBefore) {
             edit->selectAll();
@@ -202,7 +202,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, pasted);
         QFETCH(int, taken);
-        TextField* edit = field == 1 ? window->EditField1() : window->EditField2();
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
         typeInto(edit, "");
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -226,7 +226,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, dropped);
         QFETCH(int, taken);
-        TextField* edit = field == 1 ? window->EditField1() : window->EditField2();
+        QLineEdit* edit = field == 1 ? window->EditField1() : window->EditField2();
         window->Slider3()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
         QTRY_VERIFY(QApplication::activeWindow() != nullptr && QApplication::activeWindow() != window.get());
@@ -271,7 +271,7 @@ private slots:
     {
         window->Slider2()->setFocus(Qt::TabFocusReason);
         QStringList texts;
-        connect(window->EditField2(), &TextField::textChanged, this, [&](const QString& t) { texts << t; });
+        connect(window->EditField2(), &QLineEdit::textChanged, this, [&](const QString& t) { texts << t; });
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(window->Slider2(), Qt::Key_Right);
         }

@@ -4,7 +4,6 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
 #include "shell/menubar1.h"
@@ -14,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -207,7 +207,7 @@ private slots:
 
     void editCommandsActOnTheFocusedField()
     {
-        TextField* field = window->EditField1();
+        QLineEdit* field = window->EditField1();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         field->deselect();

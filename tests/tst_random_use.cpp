@@ -9,7 +9,6 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "model/fieldtext.h"
 #include "scene/bundlepictures.h"
 #include "shell/infofenster.h"
@@ -19,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
@@ -71,7 +71,7 @@ class TestRandomUse : public WindowTest
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
-    TextField* field(int i) const { return i == 0 ? window->EditField1() : window->EditField2(); }
+    QLineEdit* field(int i) const { return i == 0 ? window->EditField1() : window->EditField2(); }
 
     bool activateMain()
     {

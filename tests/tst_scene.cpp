@@ -4,12 +4,12 @@
 #include "windowtest.h"
 
 #include "controls/fenster1.h"
-#include "controls/textfield.h"
 #include "scene/bundlepictures.h"
 #include "scene/scenepicture.h"
 #include "shell/windowregistry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
