@@ -8,6 +8,7 @@ add_library(saw_gui STATIC
     controls/fenster1_drag.cpp
     controls/fenster1_presets.cpp
     controls/fenster1_speech.cpp
+    controls/fieldaccessible.cpp
     controls/spokennotice.cpp
     scene/bundlepictures.cpp
     scene/graphics.cpp
@@ -17,15 +18,18 @@ add_library(saw_gui STATIC
     shell/infofenster.cpp
     shell/menubar1.cpp
     shell/menuhandlers.cpp
+    shell/qttranslation.cpp
     shell/windowregistry.cpp
     shell/fenster1_menus.cpp
     shell/fenster1_open.cpp
     controls/fenster1.h
     controls/canvas.h
+    controls/fieldaccessible.h
     controls/spokennotice.h
     shell/app.h
     shell/infofenster.h
     shell/menubar1.h
+    shell/qttranslation.h
 )
 target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")

@@ -2,6 +2,7 @@
 #include "fenster1.h"
 
 #include "controls/controlstyle.h"
+#include "controls/fieldaccessible.h"
 #include "controls/spokennotice.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
@@ -36,6 +37,7 @@ QSlider* makeSlider(QWidget* parent, QRect geometry, int maximum, int value, int
 
 QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 {
+    installFieldAccessibility();
     auto* field = new QLineEdit(parent);
     field->setGeometry(geometry);
     field->setFont(textSize12());

@@ -31,6 +31,7 @@ saw_add_gui_test(tst_menus_presets)
 saw_add_gui_test(tst_random_use)
 saw_add_gui_test(tst_app)
 saw_add_gui_test(tst_accessibility)
+saw_add_gui_test(tst_translation)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)
@@ -60,6 +61,12 @@ set_tests_properties(e2e_xvfb_start PROPERTIES TIMEOUT 60)
 # What a screen reader receives: the real executable with Qt's AT-SPI bridge on a private session bus
 # under Xvfb, read through pyatspi.
 add_test(NAME a11y_atspi_angles
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_angles.sh $<TARGET_FILE:stereo-aufnahmewinkel>
-                 $<TARGET_FILE:sra-table>)
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_angles.py
+                 $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
 set_tests_properties(a11y_atspi_angles PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+# The value fields' text by every unit at every offset, each request with a time limit, the line at
+# the caret, and the fields' context menu in German.
+add_test(NAME a11y_atspi_fields
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_fields.py
+                 $<TARGET_FILE:stereo-aufnahmewinkel>)
+set_tests_properties(a11y_atspi_fields PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")

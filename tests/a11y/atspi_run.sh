@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The recording angles as a screen reader receives them: the application with Qt's AT-SPI bridge on
-# a private session bus under Xvfb, read and driven through pyatspi (atspi_angles.py).
+# A screen reader's view of the application: runs one of the pyatspi scripts beside this file
+# (atspi_angles.py, atspi_fields.py) with the application on a private session bus under Xvfb.
 #
-#   tests/a11y/atspi_angles.sh <stereo-aufnahmewinkel> <sra-table>
+#   tests/a11y/atspi_run.sh <script.py> <stereo-aufnahmewinkel> [<sra-table>]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+script=$1
+shift
 # shellcheck source=../e2e/lib.sh
 . "$here/../e2e/lib.sh"
 E2E_APP=""
@@ -13,7 +15,7 @@ unset QT_QPA_PLATFORM
 mkdir -p "$E2E_TMP/runtime"
 chmod 700 "$E2E_TMP/runtime"
 # The bus, the accessibility bus and its registry live and end with this test.
-XDG_RUNTIME_DIR=$E2E_TMP/runtime dbus-run-session -- /usr/bin/python3 -u "$here/atspi_angles.py" "$1" "$2" \
+XDG_RUNTIME_DIR=$E2E_TMP/runtime dbus-run-session -- /usr/bin/python3 -u "$here/$script" "$@" \
     2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
                  -e 'SpiRegistry daemon is running' >&2)
 E2E_FAIL=$?
