@@ -28,6 +28,13 @@ step "to the pattern slider (Tab Tab Tab)" Tab Tab Tab
 step "pattern slider one step right (Right)" Right
 step "to the spacing field (Tab)" Tab
 step "type 80 and Return" ctrl+a 8 0 Return
+step "to the angle field (Tab)" Tab
+step "to the start of the angle field (Home)" Home
+step "a word right (Ctrl+Right)" ctrl+Right
+step "a word right (Ctrl+Right)" ctrl+Right
+step "a word right, to the end (Ctrl+Right)" ctrl+Right
+step "once more at the end (Ctrl+Right)" ctrl+Right
+step "a word left (Ctrl+Left)" ctrl+Left
 step "Info window (Ctrl+I)" ctrl+i
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null
