@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# sra-table: rows, ordering, restricted ranges and refusals of bad options.
+# sra-table: rows, ordering, restricted ranges, the planning answers, refusals of bad options, the
+# command-line forms, and failures to write the output or a chart.
 set -u
-tool=$1
+tool=$(realpath "$1")
+version=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail=0
 check() { # description, expected, actual
     if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', got '$3'"; fail=1; else echo "ok: $1"; fi
@@ -61,16 +65,135 @@ for preset in "35 0 0" "65 0 0" "0 110 2" "0 90 4" "17 110 2" "30 90 2" "0 2 4" 
     read -r ab alpha pattern <<<"$preset"
     curve=$("$tool" --curve --micab "$ab" --micalpha "$alpha" --pattern "$pattern")
     check "curve of $preset: exit code" "0" "$?"
-    check "curve of $preset: header and 91 rows" "source_angle,time_shift,level_shift,shift,reached 92" \
+    check "curve of $preset: header and 91 rows" \
+        "source_angle,time_shift,level_shift,shift,reached,time_difference_ms,level_difference,phantom_deg 92" \
         "$(printf '%s\n' "$curve" | head -n 1) $(printf '%s\n' "$curve" | wc -l)"
     row=$("$tool" --micab "$ab" --micalpha "$alpha" --pattern "$pattern" | tail -n 1 | cut -d, -f4-5)
     IFS='|' read -r angles want reached bad <<<"$(printf '%s\n' "$curve" | awk -F, "$first_over")"
     check "curve of $preset gives the table's angles" "$row" "$angles"
     check "curve of $preset: reached marks the first rows" "$want" "$reached"
     check "curve of $preset: shift is the sum of its parts" "" "$bad"
+    # The real units, computed here from the model's formulas: the time difference of a plane wave
+    # (343 m/s), the level difference of the two patterns turned a quarter of the axis angle each way,
+    # and the shift times 30 degrees, at most 30.
+    # shellcheck disable=SC2016
+    units=$(printf '%s\n' "$curve" | awk -F, -v ab="$ab" -v alpha="$alpha" -v a="$(echo 1.0 0.667 0.5 0.334 0.0 | cut -d' ' -f$((pattern + 1)))" '
+        function off(got, want) { return got == "inf" ? want < 1e30 : (got - want > 1e-5 * (want + 1e-3) || want - got > 1e-5 * (want + 1e-3)) }
+        NR > 1 {
+            pi = 3.14159; t = $1 * pi / 180; h = alpha / 360 * pi / 2; b = 1 - a
+            dt = ab / 100 * sin(t) / 343 * 1000
+            r = (a + b * cos(h + t)) / (a + b * cos(h - t)); if (r < 0) r = -r
+            dl = r == 0 ? 1e300 : 20 * log(r); if (dl < 0) dl = -dl
+            ph = $4 * 0.3; if (ph > 30) ph = 30
+            if (off($6, dt) || off($7, dl) || off($8, ph)) bad = bad $1 " "
+        }
+        END { print bad }')
+    check "curve of $preset: time and level difference, phantom position" "" "$units"
 done
 check "75 and 100 on the same row" "89,0,110.03274,110.03274,75 100" \
-    "$("$tool" --curve --micab 0 --micalpha 2 --pattern 4 | grep '^89,')"
+    "$("$tool" --curve --micab 0 --micalpha 2 --pattern 4 | grep '^89,' | cut -d, -f1-5)"
+
+# The nearest configurations, from the whole grid: for each pattern and each axis angle 0..180 in
+# steps of 10, the smallest spacing whose full angle is nearest to the wanted one; the six presets
+# named where a row is one of them.
+# shellcheck disable=SC2016
+nearest_of() { # wanted angle, first and last pattern
+    printf '%s\n' "$whole" | awk -F, -v want="$1" -v p0="$2" -v p1="$3" '
+        BEGIN {
+            name["35,0,0"] = "ab 35 cm"; name["65,0,0"] = "ab 65 cm"; name["0,110,2"] = "XY 110°"
+            name["0,90,4"] = "Blumlein"; name["17,110,2"] = "ORTF"; name["30,90,2"] = "NOS"
+        }
+        NR > 1 && $2 % 10 == 0 && $3 >= p0 && $3 <= p1 {
+            k = $3 * 1000 + $2; d = $5 - want; if (d < 0) d = -d
+            if (!(k in best) || d < best[k]) { best[k] = d; row[k] = $0 }
+        }
+        END {
+            print "micab,micalpha,pattern,angle75,angle100,preset"
+            for (p = p0; p <= p1; ++p) for (w = 0; w <= 180; w += 10) {
+                split(row[p * 1000 + w], c, ","); print row[p * 1000 + w] "," name[c[1] "," c[2] "," c[3]]
+            }
+        }'
+}
+for case in "100|0 4" "94|2 2" "61|0 4" "0|0 4" "180|0 4" "106|0 0" "40|3 4"; do
+    wanted=${case%%|*}
+    read -r p0 p1 <<<"${case#*|}"
+    got=$("$tool" --nearest "$wanted" --pattern "$p0-$p1" 2>"$work/err")
+    check "--nearest $wanted --pattern $p0-$p1: exit code" "0" "$?"
+    check "--nearest $wanted --pattern $p0-$p1: rows from the whole grid" "$(nearest_of "$wanted" "$p0" "$p1")" "$got"
+    check "--nearest $wanted: nothing on standard error" "" "$(cat "$work/err")"
+done
+check "--nearest without --pattern: every pattern" "$(nearest_of 100 0 4)" "$("$tool" --nearest 100)"
+check "--nearest 100: 95 rows" "96" "$("$tool" --nearest 100 | wc -l)"
+check "--nearest names the presets it lands on" "0,110,2,118,170,XY 110°
+0,90,4,66,92,Blumlein" "$("$tool" --nearest 180 | grep -E '^0,(110,2|90,4),')"
+
+# The stage: the angle it needs is 2 atan(W / 2D), computed here, in the model's 2-degree steps; the
+# answer is the nearest configurations to it.
+for case in "16 8" "16 8 2" "10 20" "7.5 3.25 2-3" "1 1000" "1000 0.001" "0.4 1"; do
+    read -r w d p <<<"$case"
+    angle=$(awk -v w="$w" -v d="$d" 'BEGIN { a = 2 * atan2(w, 2 * d) * 180 / 3.141592653589793; print 2 * int(a / 2 + 0.5) }')
+    opts="--width $w --distance $d${p:+ --pattern $p}"
+    # shellcheck disable=SC2086
+    got=$("$tool" $opts 2>"$work/err")
+    check "$opts: exit code" "0" "$?"
+    check "$opts: the angle on standard error" \
+        "sra-table: an ensemble $w m wide at $d m needs a recording angle of $angle°" "$(cat "$work/err")"
+    # shellcheck disable=SC2086
+    check "$opts: the nearest configurations to $angle°" "$("$tool" --nearest "$angle" ${p:+--pattern $p})" "$got"
+done
+
+# The examples of the manual page, run as printed: each command and the lines under it.
+manual=$(dirname "$0")/../packaging/man/sra-table.1
+mkdir "$work/examples"
+awk -v dir="$work/examples" '/^\.EX/ { on = 1; next } /^\.EE/ { on = 0; next }
+    on { gsub(/\\-/, "-"); gsub(/\\\(aq/, "\047"); gsub(/\\\(de/, "°"); gsub(/\\e/, "\\") }
+    on && /^\$ / { file = sprintf("%s/%03d", dir, ++n) }
+    on && file != "" { print > file }' "$manual"
+examples=0
+for example in "$work"/examples/*; do
+    command=$(sed -n '1s/^\$ //p' "$example")
+    got=$(cd "$work" && PATH="$(dirname "$tool"):$PATH" bash -c "$command" 2>&1)
+    check "manual example '$command'" "$(sed 1d "$example")" "$got"
+    examples=$((examples + 1))
+done
+check "the manual's examples were found" "yes" "$([ "$examples" -ge 8 ] && echo yes)"
+
+# The command line: --option=value as --option value, extensions in any case, help and version.
+check "--option=value" "$("$tool" --micab 17 --micalpha 100-120 --pattern 2)" \
+    "$("$tool" --micab=17 --micalpha=100-120 --pattern=2)"
+check "--nearest=A" "$("$tool" --nearest 90 --pattern 2)" "$("$tool" --nearest=90 --pattern=2)"
+check "--width=W --distance=D" "$("$tool" --width 16 --distance 8 2>&1)" "$("$tool" --width=16 --distance=8 2>&1)"
+"$tool" --chart="$work/upper.SVG" --pattern=2 && "$tool" --chart "$work/mixed.Png" --curve --micab 17 --micalpha 110 --pattern 2
+check "extensions in any case: exit code" "0" "$?"
+check "upper-case .SVG is SVG" "SVG" "$(file -b "$work/upper.SVG" | grep -o SVG)"
+check "mixed-case .Png is PNG" "PNG" "$(file -b "$work/mixed.Png" | grep -o PNG)"
+help=$("$tool" --help)
+check "--help: exit code" "0" "$?"
+for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
+    "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options" \
+    "sra-table(1)" "--option=VALUE"; do
+    check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
+done
+check "-h is --help" "$help" "$("$tool" -h)"
+check "--version" "sra-table $version" "$("$tool" --version)"
+
+# Each refusal says what is wrong and where to look.
+for case in "--micab 10--20|--micab: '10--20' is not a whole number N or a range A-B" \
+    "--micab 99999999999|--micab: '99999999999' is outside 0-300" \
+    "--micalpha=-1|--micalpha: '-1' is outside 0-180" \
+    "--micab 20-10|--micab: '20-10' runs backwards" \
+    "--micab=|--micab: '' is not a whole number N or a range A-B" \
+    "--nearest 90-100|--nearest: '90-100' is a range; one whole number is needed" \
+    "--width 1,5 --distance 2|--width: '1,5' is not a number of metres such as 16 or 7.5" \
+    "--width 16 --distance 0|--distance: '0' is not above 0 m" \
+    "--width 16|--width and --distance go together" \
+    "--curve=1|--curve takes no value" \
+    "--speed 3|unknown option '--speed'" \
+    "--nearest 90 --micab 17|--nearest chooses spacing and axis angle itself and goes only with --pattern"; do
+    # shellcheck disable=SC2086
+    err=$("$tool" ${case%%|*} 2>&1 >/dev/null)
+    check "message for '${case%%|*}'" "sra-table: ${case#*|} (see sra-table --help)" "$err"
+done
 
 for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x" "--micab" "--speed 3" "--micab 1-" "--micalpha 1-200" \
     "--angle100 102-98" "--angle100 181" "--angle75 -1" "--angle75 abc" "--angle100 50-x" "--angle100" \
@@ -78,32 +201,121 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--curve --micab 17 --micalpha 110" "--curve --micab 17 --micalpha 110 --pattern 2 --angle100 90" \
     "--chart /tmp/sra_chart.$$.jpg --pattern 2" "--chart /tmp/sra_chart.$$.svg" "--chart /tmp/sra_chart.$$.svg --pattern 1-2" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17" "--chart /tmp/sra_chart.$$.png --pattern 2 --angle100 90" \
-    "--chart /tmp/sra_chart.$$.png --curve --micab 17 --micalpha 110" "--chart"; do
+    "--chart /tmp/sra_chart.$$.png --curve --micab 17 --micalpha 110" "--chart" \
+    "--nearest" "--nearest 181" "--nearest -2" "--nearest x" "--nearest 90 --width 16 --distance 8" \
+    "--nearest 90 --curve --micab 17 --micalpha 110 --pattern 2" "--nearest 90 --chart /tmp/sra_chart.$$.svg --pattern 2" \
+    "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
+    "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
+    "--width nan --distance 8" "--width 1e3 --distance 8" "--width 16 --distance" "--width= --distance 8" \
+    "--help=1" "--version=x" "-x" "--" "micab" "--micab 1-2-3" "--pattern 2.5"; do
     # shellcheck disable=SC2086
     out=$("$tool" $bad 2>/tmp/sra_err.$$)
     rc=$?
     err=$(cat /tmp/sra_err.$$)
     check "exit code for '$bad'" "2" "$rc"
     check "no table for '$bad'" "" "$out"
-    check "one error line for '$bad'" "1" "$(printf '%s\n' "$err" | grep -c 'sra-table: ')"
+    check "one error line for '$bad', suggesting --help" "1 1" \
+        "$(printf '%s\n' "$err" | wc -l) $(printf '%s\n' "$err" | grep -c '^sra-table: .* (see sra-table --help)$')"
 done
 check "refused charts are not written" "" "$(ls /tmp/sra_chart.$$.* 2>/dev/null)"
 rm -f /tmp/sra_err.$$
 
-# Charts are written without a display, by the file name's extension.
+# Charts are written by the file name's extension.
 for file in /tmp/sra_chart.$$.svg /tmp/sra_chart.$$.png; do
-    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tool" --chart "$file" --pattern 2 --micab 17 --micalpha 110 2>&1)
+    err=$("$tool" --chart "$file" --pattern 2 --micab 17 --micalpha 110 2>&1)
     check "chart $file: exit code" "0" "$?"
     check "chart $file: nothing said" "" "$err"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tool" --chart "${file%.*}.curve.${file##*.}" --curve \
-        --micab 17 --micalpha 110 --pattern 2 2>/dev/null
+    "$tool" --chart "${file%.*}.curve.${file##*.}" --curve --micab 17 --micalpha 110 --pattern 2 2>/dev/null
     check "curve chart $file: exit code" "0" "$?"
 done
 check "SVG by its extension" "SVG" "$(file -b /tmp/sra_chart.$$.svg | grep -o SVG)"
 check "PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.png | grep -o PNG)"
 check "curve PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.curve.png | grep -o PNG)"
-"$tool" --chart /nonexistent/dir/chart.svg --pattern 2 2>/tmp/sra_err.$$
-check "unwritable chart: exit code" "1" "$?"
-check "unwritable chart: one error line" "sra-table: cannot write '/nonexistent/dir/chart.svg'" "$(cat /tmp/sra_err.$$)"
 rm -f /tmp/sra_chart.$$.* /tmp/sra_err.$$
+
+# No display is ever needed or opened, whatever the environment says about one: every value of
+# QT_QPA_PLATFORM gives the same chart, fonts and all, as the offscreen platform.
+for kind in png svg; do
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$tool" --chart "$work/reference.$kind" --pattern 2 \
+        --micab 17 --micalpha 110
+    for platform in unset "" xcb wayland "xcb:display=:99" nonsense; do
+        environment=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform")
+        [ "$platform" = unset ] && environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+        rm -f "$work/platform.$kind"
+        err=$("${environment[@]}" "$tool" --chart "$work/platform.$kind" --pattern 2 --micab 17 --micalpha 110 2>&1)
+        check "QT_QPA_PLATFORM '$platform', $kind: exit code and nothing said" "0 " "$? $err"
+        check "QT_QPA_PLATFORM '$platform', $kind: the same chart" "yes" \
+            "$(cmp -s "$work/reference.$kind" "$work/platform.$kind" && echo yes)"
+    done
+    err=$(DISPLAY=:99 WAYLAND_DISPLAY=nowhere QT_QPA_PLATFORM=xcb "$tool" --chart "$work/platform.$kind" --curve \
+        --micab 17 --micalpha 110 --pattern 2 2>&1)
+    check "a display named that does not answer, $kind: exit code and nothing said" "0 " "$? $err"
+done
+
+# A chart is written whole or not at all, and a failed write says why in one line. Each case runs
+# in a folder of its own, so that a temporary file left behind would show; an existing chart stays
+# as it was.
+# shellcheck disable=SC2016
+write_case() { # folder, chart name, file size limit in KB or "-"
+    local dir=$1 name=$2 limit=$3
+    (
+        cd "$dir" || exit 99
+        trap '' XFSZ
+        [ "$limit" = - ] || ulimit -f "$limit"
+        case $name in
+            *curve*) exec "$tool" --chart "$name" --curve --micab 300 --micalpha 0 --pattern 0 ;;
+            *) exec "$tool" --chart "$name" --pattern 1 ;;
+        esac
+    )
+}
+for kind in svg png; do
+    "$tool" --chart "$work/good.$kind" --pattern 2
+    "$tool" --chart "$work/new.$kind" --pattern 1
+    for case in "disk full|20|File too large" "disk full, curve chart|4|File too large" \
+        "onto /dev/full|-|No space left on device" "missing folder|-|No such file or directory" \
+        "no permission|-|Permission denied" "existing chart, disk full|20|File too large"; do
+        IFS='|' read -r what limit reason <<<"$case"
+        dir=$work/case && rm -rf "$dir" && mkdir "$dir"
+        name=chart.$kind
+        case $what in
+            *curve*) name=curve.$kind ;;
+            *dev/full*) ln -s /dev/full "$dir/$name" ;;
+            *missing*) name=missing/chart.$kind ;;
+            *permission*) name=/sys/chart.$kind ;; # a place where not even root may make a file
+            *existing*) cp "$work/good.$kind" "$dir/$name" ;;
+        esac
+        before=$(cd "$dir" && ls -l)
+        err=$(write_case "$dir" "$name" "$limit" 2>&1)
+        check "$kind, $what: exit code" "1" "$?"
+        check "$kind, $what: one line with the reason" "sra-table: cannot write '$name': $reason" "$err"
+        check "$kind, $what: the folder as it was" "$before" "$(cd "$dir" && ls -l)"
+        case $what in
+            *existing*) check "$kind, $what: the old chart unchanged" "yes" "$(cmp -s "$work/good.$kind" "$dir/$name" && echo yes)" ;;
+        esac
+    done
+    dir=$work/case && rm -rf "$dir" && mkdir "$dir"
+    write_case "$dir" "chart.$kind" 2000
+    check "$kind: written whole within a limit that allows it" "0 yes" \
+        "$? $(cmp -s "$work/new.$kind" "$dir/chart.$kind" && echo yes)"
+done
+
+# Standard output: a failure to write it is told in one line; a reader that goes away is not.
+for case in "table|" "help|--help" "version|--version" "nearest|--nearest 100" "stage|--width 16 --distance 8" \
+    "curve|--curve --micab 17 --micalpha 110 --pattern 2"; do
+    what=${case%%|*}
+    opts=${case#*|}
+    for target in full closed; do
+        # shellcheck disable=SC2086
+        if [ $target = full ]; then err=$("$tool" $opts 2>&1 >/dev/full); else err=$("$tool" $opts 2>&1 >&-); fi
+        rc=$?
+        [ "$what" = stage ] && err=$(printf '%s\n' "$err" | grep -v 'needs a recording angle')
+        reason=$([ $target = full ] && echo "No space left on device" || echo "Bad file descriptor")
+        check "$what onto a $target output: exit code" "1" "$rc"
+        check "$what onto a $target output: one line" "sra-table: cannot write the output: $reason" "$err"
+    done
+done
+err=$({ "$tool" | head -n 1 >/dev/null; echo "exit code ${PIPESTATUS[0]}"; } 2>&1)
+check "a broken pipe: the signal ends it silently" "exit code 141" "$err"
+err=$({ trap '' PIPE; "$tool" | head -n 1 >/dev/null; echo "exit code ${PIPESTATUS[0]}"; } 2>&1)
+check "a broken pipe with SIGPIPE ignored: nothing said" "exit code 1" "$err"
 exit $fail

@@ -3,6 +3,9 @@
 #include "model/recordingangle.h"
 #include "planning/planning.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -31,26 +35,26 @@ const QColor kMarkColour(30, 90, 200);
 // German, as in the window.
 const char* const kPatternNames[model::kPatternCount] = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
 
-// Fonts need a GUI application; sra-table never shows a window, so it draws on the offscreen
-// platform unless one is asked for.
+// Fonts need a GUI application. sra-table never shows a window, so it always draws on the offscreen
+// platform, whatever the environment says about displays: over ssh QT_QPA_PLATFORM may name xcb or
+// wayland without a display, and Qt would abort. The command line's platform wins over the variable.
 void ensureGuiApplication()
 {
     if (QGuiApplication::instance() != nullptr) {
         return;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // sra-table reports its own failures in one line each; Qt's notes about the platform and the
-    // output device would only repeat them.
+    // sra-table reports its own failures in one line each; Qt's notes about fonts and devices would
+    // only repeat them.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg) {
             std::fprintf(stderr, "sra-table: %s\n", qPrintable(message));
         }
     });
-    static int argc = 1;
+    static int argc = 3;
     static char name[] = "sra-table";
-    static char* argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
     static QGuiApplication app(argc, argv);
 }
 
@@ -478,14 +482,56 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
     p.drawText(QRectF(plot.left() + 480, legendY - 10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, result);
 }
 
-// The one painting routine's two destinations, chosen by the file name.
+// The chart's bytes reach the file through a temporary file in the same folder that replaces it only
+// once everything was written and flushed, so a full disk leaves neither a broken chart nor a broken
+// old one. A target that is no regular file (a device, a pipe) cannot be replaced and is written
+// directly.
+// Writes all bytes; a short write is followed by another one, which then tells the reason (a file
+// size limit, a full disk).
+bool writeAll(QFileDevice& device, const QByteArray& bytes)
+{
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
+
+std::string writeWhole(const std::string& file, const QByteArray& bytes)
+{
+    const QString name = QString::fromStdString(file);
+    const auto failed = [&](const QFileDevice& device) {
+        return "cannot write '" + file + "': " + device.errorString().toStdString();
+    };
+    const QFileInfo target(name);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile direct(name);
+        if (!direct.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(direct, bytes)) {
+            return failed(direct);
+        }
+        direct.close();
+        return direct.error() == QFileDevice::NoError ? std::string() : failed(direct);
+    }
+    QSaveFile save(name);
+    if (!save.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(save, bytes) || !save.commit()) {
+        return failed(save);
+    }
+    return {};
+}
+
+// The one painting routine's two destinations, chosen by the file name's extension. Both are drawn
+// into memory first: neither the SVG generator nor the PNG writer tells of every failed write.
 std::string render(const std::string& file, QSize size, const std::function<void(QPainter&)>& paint)
 {
     ensureGuiApplication();
-    const QString name = QString::fromStdString(file);
-    if (name.endsWith(QStringLiteral(".svg"))) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (QString::fromStdString(file).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setFileName(name);
+        svg.setOutputDevice(&bytes);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Aufnahmewinkel"));
@@ -493,20 +539,24 @@ std::string render(const std::string& file, QSize size, const std::function<void
         svg.setResolution(132);
         QPainter p;
         if (!p.begin(&svg)) {
-            return "cannot write '" + file + "'";
+            return "cannot draw the chart '" + file + "'";
         }
         p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         paint(p);
-        return p.end() ? std::string() : "cannot write '" + file + "'";
+        p.end();
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            paint(p);
+        }
+        if (!image.save(&bytes, "PNG")) {
+            return "cannot draw the chart '" + file + "'";
+        }
     }
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        paint(p);
-    }
-    return image.save(name, "PNG") ? std::string() : "cannot write '" + file + "'";
+    return writeWhole(file, bytes.data());
 }
 
 } // namespace
