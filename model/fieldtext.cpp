@@ -3,8 +3,8 @@
 #include "recordingangle.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace model {
 
@@ -13,6 +13,15 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Digits with an optional point and fraction, read in the "C" locale whatever locale the application
+// runs in: the point is always the decimal point.
+double decimalValue(std::string_view digits)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string text(digits);
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 // The leading number of text, or 0 when it does not begin with one.
@@ -46,17 +55,9 @@ double leadingNumber(std::string_view text)
     if (intDigits == 0 && fracDigits == 0) {
         return 0.0;
     }
-    double magnitude = 0.0;
-    const auto [end, ec] = std::from_chars(text.data() + start, text.data() + i, magnitude);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) {
-        // Far beyond any slider's range, or far below one: what counts is which side it lies on.
-        magnitude = intDigits > 0 && text.substr(start, intDigits).find_first_not_of('0') != std::string_view::npos
-                        ? std::numeric_limits<double>::infinity()
-                        : 0.0;
-    } else if (ec != std::errc()) {
-        magnitude = 0.0;
-    }
+    // The C library reads the digits correctly rounded; past the range of a double it gives infinity
+    // or 0, which is all that counts for a slider's range.
+    const double magnitude = decimalValue(text.substr(start, i - start));
     return negative ? -magnitude : magnitude;
 }
 

@@ -73,7 +73,7 @@ SearchResult searchWith(ShiftAt shiftAt)
         shift = shiftAt(s);
         if (static_cast<double>(shift) >= 75.0) {
             result.step75 = s;
-            result.calls[result.count++] = {halfAngleOfStep(s), 1};
+            result.calls[static_cast<size_t>(result.count++)] = {halfAngleOfStep(s), 1};
             break;
         }
     }
@@ -85,11 +85,11 @@ SearchResult searchWith(ShiftAt shiftAt)
         }
         if (static_cast<double>(shift) >= 100.0) {
             result.step100 = s;
-            result.calls[result.count++] = {halfAngleOfStep(s), 0};
+            result.calls[static_cast<size_t>(result.count++)] = {halfAngleOfStep(s), 0};
             return result;
         }
     }
-    result.calls[result.count++] = {kFallbackHalfAngle, 0};
+    result.calls[static_cast<size_t>(result.count++)] = {kFallbackHalfAngle, 0};
     return result;
 }
 
