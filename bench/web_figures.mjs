@@ -1,0 +1,131 @@
+// The web page's figures, measured in Chromium (Debian's, headless) against the built site served
+// with gzip from 127.0.0.1:
+//   - bytes sent on a first visit, headers included, until the page is fully offline-ready (the
+//     service worker has fetched or revalidated every file);
+//   - time from navigation to the frame that shows the first angles, on a first visit and on a
+//     visit served by the service worker (median of 11 visits each);
+//   - one change (a key step of the spacing slider) from the input event to the frame after it,
+//     over 1,000 changes, on the phone (360 x 740, pixel ratio 3).
+//
+//   node bench/web_figures.mjs SITE_DIR OUT.json
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const testsWeb = join(here, '..', 'tests', 'web');
+const require = createRequire(join(testsWeb, 'package.json'));
+const puppeteer = (await import(pathToFileURL(require.resolve('puppeteer-core')))).default;
+const { CHROMIUM, CHROMIUM_ARGS, serve } = await import(pathToFileURL(join(testsWeb, 'serve.mjs')));
+
+const [siteDir, outFile] = process.argv.slice(2);
+const PHONE = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
+const round = (value, digits = 2) => Number(value.toFixed(digits));
+
+const profile = mkdtempSync(join(tmpdir(), 'saw-bench-'));
+const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: profile });
+const figures = { site: {}, firstVisit: {}, firstAngles: {}, change: {} };
+try {
+    // The site's files, raw and as gzip sends the compressible ones.
+    let raw = 0;
+    let compressed = 0;
+    for (const file of readdirSync(siteDir)) {
+        const bytes = readFileSync(join(siteDir, file));
+        raw += bytes.length;
+        compressed += /\.(html|js|css|wasm|webmanifest)$/.test(file) ? gzipSync(bytes, { level: 9 }).length : bytes.length;
+    }
+    figures.site = { files: readdirSync(siteDir).length, rawBytes: raw, sentBytes: compressed };
+
+    const offlineReady = (page) => page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+        }
+    });
+    const firstFrame = (page) => page.evaluate(() => new Promise((resolve) => {
+        const look = () => {
+            const mark = performance.getEntriesByName('saw-first-frame')[0];
+            if (mark) resolve(mark.startTime);
+            else setTimeout(look, 5);
+        };
+        look();
+    }));
+
+    // First visits, each in a fresh profile context; then visits answered by the service worker.
+    const cold = [];
+    const warm = [];
+    let visitBytes = 0;
+    for (let i = 0; i < (process.env.SAW_VISITS ? Number(process.env.SAW_VISITS) : 11); ++i) {
+        const server = await serve(siteDir);
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport(PHONE);
+        await page.goto(server.url);
+        cold.push(await firstFrame(page));
+        await offlineReady(page);
+        await page.waitForNetworkIdle({ idleTime: 300 });
+        if (i === 0) visitBytes = server.bytesSent();
+        await page.goto('about:blank');
+        await page.goto(server.url);
+        warm.push(await firstFrame(page));
+        await context.close();
+        await server.stop();
+    }
+    figures.firstVisit = { bytes: visitBytes, targetBytes: 300 * 1024 };
+    figures.firstAngles = { firstVisitMs: round(median(cold)), serviceWorkerMs: round(median(warm)), visits: cold.length };
+
+    // 1,000 changes from the keyboard: each key step is a trusted input event; the time from its
+    // timestamp to a task queued from the next animation frame is the change until its frame.
+    const server = await serve(siteDir);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.goto(`${server.url}#ab=0&winkel=110&char=2`);
+    await page.waitForSelector('html[data-ready]');
+    await page.evaluate(() => {
+        window.sawChanges = [];
+        window.sawHandled = [];
+        document.getElementById('abRange').addEventListener('input', (event) => {
+            const start = event.timeStamp;
+            // The page's own handler has run by now: the angles are computed and drawn.
+            window.sawHandled.push(performance.now() - start);
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => window.sawChanges.push(performance.now() - start);
+                channel.port2.postMessage(0);
+            });
+        });
+    });
+    await page.focus('#abRange');
+    // Across the whole range of spacings and back, so every change moves the slider.
+    for (let i = 0, value = 0, step = 1; i < 1000; ++i) {
+        if (value + step < 0 || value + step > 300) step = -step;
+        value += step;
+        await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
+    }
+    await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 10000 });
+    const changes = await page.evaluate(() => window.sawChanges);
+    const handled = await page.evaluate(() => window.sawHandled);
+    figures.change = {
+        changes: changes.length,
+        medianMs: round(median(changes)),
+        p95Ms: round(quantile(changes, 0.95)),
+        maxMs: round(Math.max(...changes)),
+        handlerMedianMs: round(median(handled)),
+        handlerP95Ms: round(quantile(handled, 0.95)),
+        targetMs: round(1000 / 60),
+    };
+    await context.close();
+    await server.stop();
+} finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+}
+
+writeFileSync(outFile, `${JSON.stringify(figures, null, 2)}\n`);
+console.log(JSON.stringify(figures, null, 2));

@@ -1,0 +1,17 @@
+# The web page's tests: the module against the native program in Node, and the page in Chromium.
+# Both use the site that the target `web` assembles in build/web.
+find_program(SAW_NODE NAMES node nodejs REQUIRED)
+
+add_executable(web_reference ${CMAKE_CURRENT_LIST_DIR}/web_reference.cpp)
+target_link_libraries(web_reference PRIVATE saw_planning saw_warnings)
+
+add_test(NAME web_exactness
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/exactness.mjs ${PROJECT_BINARY_DIR}/web
+                 $<TARGET_FILE:sra-table> $<TARGET_FILE:web_reference>)
+set_tests_properties(web_exactness PROPERTIES TIMEOUT 300)
+
+add_test(NAME web_browser
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/browser.mjs ${PROJECT_BINARY_DIR}/web
+                 $<TARGET_FILE:sra-table> $<TARGET_FILE:web_reference> ${PROJECT_BINARY_DIR}/web-screenshots)
+# Chromium takes both cores for a while; the test runs on its own.
+set_tests_properties(web_browser PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
