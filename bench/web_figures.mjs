@@ -5,7 +5,9 @@
 //   - time from navigation to the frame that shows the first angles, on a first visit and on a
 //     visit served by the service worker (median of 11 visits each);
 //   - one change (a key step of the spacing slider) from the input event to the frame after it,
-//     over 1,000 changes, on the phone (360 x 740, pixel ratio 3).
+//     over 1,000 changes, on the phone (360 x 740, pixel ratio 3): measured by the page (the input
+//     event's time stamp to a task queued from the next animation frame) and counted by the
+//     browser's Event Timing (key steps that took 16 ms or more to their next paint).
 //
 //   node bench/web_figures.mjs SITE_DIR OUT.json
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -90,6 +92,14 @@ try {
     await page.evaluate(() => {
         window.sawChanges = [];
         window.sawHandled = [];
+        // The browser's own measure of an input until the next paint (Event Timing, in steps of
+        // 8 ms), for the inputs that took 16 ms or more: the rest fit into one 60 Hz frame.
+        window.sawSlowInputs = [];
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) {
+                if (entry.name === 'keydown' || entry.name === 'input') window.sawSlowInputs.push([entry.name, entry.duration]);
+            }
+        }).observe({ type: 'event', durationThreshold: 16, buffered: false });
         document.getElementById('abRange').addEventListener('input', (event) => {
             const start = event.timeStamp;
             // The page's own handler has run by now: the angles are computed and drawn.
@@ -111,11 +121,15 @@ try {
     await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 10000 });
     const changes = await page.evaluate(() => window.sawChanges);
     const handled = await page.evaluate(() => window.sawHandled);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const slow = await page.evaluate(() => window.sawSlowInputs);
     figures.change = {
         changes: changes.length,
         medianMs: round(median(changes)),
         p95Ms: round(quantile(changes, 0.95)),
         maxMs: round(Math.max(...changes)),
+        keyStepsOver16MsByEventTiming: slow.filter(([name]) => name === 'keydown').length,
+        longestEventTimingMs: slow.length ? Math.max(...slow.map(([, d]) => d)) : 0,
         handlerMedianMs: round(median(handled)),
         handlerP95Ms: round(quantile(handled, 0.95)),
         targetMs: round(1000 / 60),

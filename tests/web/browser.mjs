@@ -261,6 +261,16 @@ async function offline(page, server, url, view) {
             await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
         }
     });
+    // Installable: the browser finds manifest, icons and service worker in order. (A test's own
+    // browser context counts as incognito, where nothing is installed; that is all it may say.)
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    const errors = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    check(errors.length === 0, `not installable: ${JSON.stringify(errors)}`);
+    const manifest = await client.send('Page.getAppManifest');
+    check(manifest.url.endsWith('manifest.webmanifest') && manifest.errors.length === 0,
+        `manifest ${manifest.url}: ${JSON.stringify(manifest.errors)}`);
+    await client.detach();
     await server.stop();
     await page.reload();
     await page.waitForSelector('html[data-ready]', { timeout: 15000 });
