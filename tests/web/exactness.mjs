@@ -83,7 +83,7 @@ function random(seed) {
         const portable = run(sraTable, args, undefined, PORTABLE_MATHS).trim().split('\n').slice(1);
         if (native.length !== 91) fail(`curve ${ab},${alpha},${p}: sra-table printed ${native.length} rows`);
         native.forEach((line, s) => {
-            const [angle, time, level, shift, reached] = line.split(',');
+            const [angle, time, level, shift, reached, , , phantomDeg] = line.split(',');
             const where = `curve ${ab},${alpha},${p} at ${angle}°`;
             if (Number(angle) !== s) fail(`${where}: row ${s}`);
             const portableTime = Number(portable[s].split(',')[1]);
@@ -98,9 +98,11 @@ function random(seed) {
             const ours = [s === curve.step75 && s !== 0 ? '75' : '', s === curve.step100 && s !== 0 ? '100' : '']
                 .filter(Boolean).join(' ');
             if (ours !== reached) fail(`${where}: reached '${ours}', sra-table '${reached}'`);
-            const position = Math.min((curve.shift[s] * 30) / 100, 30);
-            if (curve.positionDeg[s] !== position) fail(`${where}: position ${curve.positionDeg[s]}, expected ${position}`);
-            numbers += 4;
+            // sra-table prints where the phantom source sits in single precision.
+            if (Math.fround(curve.positionDeg[s]) !== Math.fround(Number(phantomDeg))) {
+                fail(`${where}: position ${curve.positionDeg[s]}°, sra-table ${phantomDeg}°`);
+            }
+            numbers += 5;
         });
     }
     console.log(`curve: ${configurations.length} configurations, ${numbers} numbers compared; ` +
