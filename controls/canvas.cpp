@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "scene/bundlepictures.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -15,8 +17,9 @@ void Canvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform); // pictures keep their logical size on any screen
-    if (backdrop_ != nullptr) {
-        painter.drawImage(QRect(QPoint(0, 0), backdrop_->deviceIndependentSize().toSize()), *backdrop_);
+    // On a screen with more pixels, the backdrop drawn with as many, where it ships so.
+    if (const QImage* backdrop = pictures::forPixelRatio(backdrop_, devicePixelRatioF())) {
+        painter.drawImage(QRect(QPoint(0, 0), backdrop->deviceIndependentSize().toSize()), *backdrop);
     }
     if (onPaint) {
         onPaint(painter, event->rect());

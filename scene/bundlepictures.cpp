@@ -31,10 +31,15 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+struct Held {
+    std::optional<QImage> picture;
+    std::optional<FileStamp> unreadable; // the file as it was when it gave no picture
+};
+
 struct Cache {
     QString folderOverride;
-    std::array<std::optional<QImage>, SlotCount> pictures;
-    std::array<std::optional<FileStamp>, SlotCount> unreadable; // the file as it was when it gave no picture
+    std::array<Held, SlotCount> plain;
+    std::array<Held, SlotCount> twice; // the "@2x" pictures
     int reads = 0;
 };
 
@@ -42,11 +47,6 @@ Cache& cache()
 {
     static Cache c;
     return c;
-}
-
-const char* fileName(Slot slot)
-{
-    return kFiles[slot];
 }
 
 // White shows the window through: the logo sits on a white ground.
@@ -79,37 +79,45 @@ std::optional<FileStamp> stampOf(const QString& path)
     return stamp;
 }
 
-const QImage* load(Slot slot)
+// The picture of a slot; with the size of its plain picture, the "@2x" one, which must be exactly
+// twice that size, or the file counts as unreadable.
+const QImage* load(Slot slot, std::optional<QSize> twiceOf = std::nullopt)
 {
-    auto& held = cache().pictures[slot];
-    if (held) {
-        return &*held;
+    Held& held = twiceOf ? cache().twice[slot] : cache().plain[slot];
+    if (held.picture) {
+        return &*held.picture;
     }
     const QString folder = resourcesFolder();
     if (folder.isEmpty()) {
         return nullptr;
     }
-    const QString path = QDir(folder).filePath(QString::fromUtf8(fileName(slot)));
+    const QString name = twiceOf ? twiceName(kFiles[slot]) : QString::fromUtf8(kFiles[slot]);
+    const QString path = QDir(folder).filePath(name);
     if (!QFileInfo(path).isFile()) {
         return nullptr;
     }
     // A broken file costs a full decode and an error line from the decoder: not again on every
     // redraw while it stays as it is, but at once when it is repaired or replaced.
     const std::optional<FileStamp> stamp = stampOf(path);
-    auto& unreadable = cache().unreadable[slot];
-    if (stamp && unreadable == stamp) {
+    if (stamp && held.unreadable == stamp) {
         return nullptr;
     }
     ++cache().reads;
     QFile file(path);
     QImage picture = file.open(QIODevice::ReadOnly) ? readPicture(file, slot == Logo) : QImage();
+    if (twiceOf && picture.size() != *twiceOf * 2) {
+        picture = QImage(); // drawn for another picture: it would not line up with this one
+    }
     if (picture.isNull()) {
-        unreadable = stamp;
+        held.unreadable = stamp;
         return nullptr;
     }
-    unreadable.reset();
-    held = std::move(picture);
-    return &*held;
+    if (twiceOf) {
+        picture.setDevicePixelRatio(2);
+    }
+    held.unreadable.reset();
+    held.picture = std::move(picture);
+    return &*held.picture;
 }
 
 // The high bits of each channel, as the platform's own 32-to-16-bit conversion keeps them. The
@@ -240,17 +248,28 @@ void setResourcesFolder(const QString& folder)
 
 void clearCache()
 {
-    for (auto& slot : cache().pictures) {
-        slot.reset();
-    }
-    for (auto& slot : cache().unreadable) {
-        slot.reset();
-    }
+    cache().plain = {};
+    cache().twice = {};
 }
 
 int fileReads()
 {
     return cache().reads;
+}
+
+const QImage* forPixelRatio(const QImage* picture, qreal ratio)
+{
+    if (picture == nullptr || ratio <= 1.0) {
+        return picture;
+    }
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        const std::optional<QImage>& plain = cache().plain[slot].picture;
+        if (plain && &*plain == picture) {
+            const QImage* twice = load(static_cast<Slot>(slot), picture->size());
+            return twice != nullptr ? twice : picture;
+        }
+    }
+    return picture;
 }
 
 const QImage* SymboleAcht()

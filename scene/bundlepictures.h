@@ -21,6 +21,14 @@ inline constexpr const char* kLogoFile = "Velmor-logo";
 inline constexpr std::array<const char*, 7> kFiles = {
     kOrchestraFile, kSymbolFiles[0], kSymbolFiles[1], kSymbolFiles[2], kSymbolFiles[3], kSymbolFiles[4], kLogoFile};
 
+// Each picture is also drawn with twice the pixels each way, for screens with a pixel ratio of 2, in
+// a file of its name with "@2x" added ("Orchester@2x"), as Qt names such pictures.
+inline constexpr const char* kTwiceSuffix = "@2x";
+inline QString twiceName(const char* file)
+{
+    return QString::fromUtf8(file) + QLatin1String(kTwiceSuffix);
+}
+
 // The folder the pictures are read from: the one set with setResourcesFolder, otherwise "resources"
 // beside the executable, otherwise the installed share folder relative to the executable. Empty
 // when none exists.
@@ -43,6 +51,13 @@ const QImage* SymboleKugel();
 const QImage* SymboleHyperniere();
 const QImage* Orchester();
 const QImage* Velmorlogo();
+
+// What to draw of a picture on a device with the given pixel ratio: above 1, the same picture drawn
+// with twice the pixels (its "@2x" file, at a pixel ratio of 2), read on the first such call and
+// kept; otherwise, or when that file is missing, unreadable or not exactly twice the size of the
+// picture, the picture itself, which the painter then scales. A picture that no accessor gave is
+// returned as it is, nullptr too. A ratio of 1 reads nothing more.
+const QImage* forPixelRatio(const QImage* picture, qreal ratio);
 
 // The accessor of each pattern symbol, in the order of kSymbolFiles.
 inline constexpr std::array<const QImage* (*)(), 5> kPatternSymbols = {SymboleKugel, SymboleBreiteNiere, SymboleNiere,

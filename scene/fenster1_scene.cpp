@@ -107,7 +107,8 @@ void Fenster1::Updatepic(bool recalc)
 
     // The microphones, edges and labels of earlier redraws stay wherever the orchestra leaves the
     // scene uncovered: a smaller picture, transparent pixels, or none at all.
-    const QImage* orchestra = pictures::Orchester();
+    // On a scene with more pixels, the orchestra drawn with as many, where it ships so.
+    const QImage* orchestra = pictures::forPixelRatio(pictures::Orchester(), scenePicture.pixelRatio());
     if (orchestra == nullptr || !scenePicture.coveredBy(*orchestra)) {
         g.fill(kPlainStage);
     }
@@ -179,7 +180,9 @@ void Fenster1::Canvas2_Paint(QPainter& g)
     if (position < 0 || position >= static_cast<int>(symbols.size())) {
         return;
     }
-    if (const QImage* symbol = symbols[static_cast<size_t>(position)]()) {
+    const QImage* symbol =
+        pictures::forPixelRatio(symbols[static_cast<size_t>(position)](), g.device()->devicePixelRatio());
+    if (symbol != nullptr) {
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.drawImage(QRect(QPoint(0, 0), symbol->deviceIndependentSize().toSize()), *symbol);
     }

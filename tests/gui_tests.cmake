@@ -24,6 +24,10 @@ saw_add_gui_test(tst_pictures)
 target_compile_definitions(tst_pictures PRIVATE SAW_MAKE_ARTWORK="$<TARGET_FILE:make-artwork>"
                                                 SAW_ICONS="${PROJECT_SOURCE_DIR}/packaging/icons")
 add_dependencies(tst_pictures make-artwork)
+# The pictures with twice the pixels on a screen that uses them, and broken ones there.
+add_test(NAME tst_pictures_hidpi COMMAND tst_pictures windowShowsThePicturesOfItsScreen brokenTwiceFilesFallBack
+                                         brokenFiles)
+set_tests_properties(tst_pictures_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
 saw_add_gui_test(tst_picture_fuzz)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)

@@ -1,6 +1,8 @@
 // Helpers for driving a real main window the way a user does.
 #pragma once
 
+#include "scene/bundlepictures.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -29,9 +31,10 @@ inline void controlKeyClick(QWidget* target, Qt::Key key)
 }
 
 // What the 32 x 32 symbol canvas must show for a symbol: the window background with the symbol at
-// its logical size, at the canvas's pixel ratio.
-inline QImage expectedSymbolCanvas(const QWidget* canvas, const QImage& symbol, int dpr)
+// its logical size, at the canvas's pixel ratio (above 1, the symbol as drawn with twice the pixels).
+inline QImage expectedSymbolCanvas(const QWidget* canvas, const QImage& plain, int dpr)
 {
+    const QImage& symbol = *pictures::forPixelRatio(&plain, dpr);
     QImage expected(32 * dpr, 32 * dpr, QImage::Format_RGB32);
     expected.setDevicePixelRatio(dpr);
     expected.fill(canvas->palette().color(QPalette::Window));

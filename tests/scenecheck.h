@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 #include <cmath>
 
@@ -46,12 +47,11 @@ inline QImage region(const QImage& image, const QRect& logical)
 // Some pixel within radius (logical pixels) of a logical point has the colour.
 inline bool hasColourNear(const QImage& image, QPoint at, const QColor& colour, int radius = 1)
 {
-    const int r = ratio(image);
-    // Every device pixel of the logical pixels within the radius.
-    for (int dy = -radius * r; dy < (radius + 1) * r; ++dy) {
-        for (int dx = -radius * r; dx < (radius + 1) * r; ++dx) {
-            const QPoint p = at * r + QPoint(dx, dy);
-            if (image.rect().contains(p) && image.pixelColor(p) == colour) {
+    // Every device pixel the logical pixels within the radius touch, at any pixel ratio.
+    const qreal r = image.devicePixelRatio();
+    for (int y = qFloor((at.y() - radius) * r); y < qCeil((at.y() + radius + 1) * r); ++y) {
+        for (int x = qFloor((at.x() - radius) * r); x < qCeil((at.x() + radius + 1) * r); ++x) {
+            if (image.rect().contains(x, y) && image.pixelColor(x, y) == colour) {
                 return true;
             }
         }
@@ -97,7 +97,7 @@ inline QImage expectedLabelStrip(const QString& text, int kind, int ypos, int dp
     reference.setDevicePixelRatio(dpr);
     reference.fill(Qt::white);
     QPainter painter(&reference);
-    if (const QImage* orchestra = pictures::Orchester()) {
+    if (const QImage* orchestra = pictures::forPixelRatio(pictures::Orchester(), dpr)) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, 546, 442), *orchestra);
     }

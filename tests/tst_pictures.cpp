@@ -1,4 +1,5 @@
 // The pictures of the resources folder: loaded once, shared, retried after a failure.
+#include "guitest.h"
 #include "scenecheck.h"
 
 #include "controls/fenster1.h"
@@ -25,6 +26,38 @@
 namespace {
 
 const QStringList kFiles(pictures::kFiles.begin(), pictures::kFiles.end());
+// The same pictures drawn with twice the pixels each way.
+const QStringList kTwiceFiles = [] {
+    QStringList names;
+    for (const char* name : pictures::kFiles) {
+        names << pictures::twiceName(name);
+    }
+    return names;
+}();
+
+// The accessors, in the order of kFiles.
+const std::array<const QImage* (*)(), 7> kAccessors = {
+    pictures::Orchester,         pictures::SymboleKugel, pictures::SymboleBreiteNiere, pictures::SymboleNiere,
+    pictures::SymboleHyperniere, pictures::SymboleAcht,  pictures::Velmorlogo};
+
+// The share of pixels, in percent, in which two pictures of one size differ by more than a faint
+// shade (premultiplied, so that all fully transparent pixels are alike).
+double differingShare(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            differing += off > 24 ? 1 : 0;
+        }
+    }
+    return 100.0 * double(differing) / double(x.width() * x.height());
+}
 
 quint32 crc32(const QByteArray& bytes)
 {
@@ -550,8 +583,11 @@ private slots:
         artwork.start(QStringLiteral(SAW_MAKE_ARTWORK), {pictureFolder, iconFolder});
         QVERIFY(artwork.waitForFinished(60000));
         QCOMPARE(artwork.exitCode(), 0);
+        // Every picture it draws is shipped, at both sizes, and nothing else.
+        const QDir::Filters files = QDir::Files | QDir::Hidden;
+        QCOMPARE(QDir(SAW_TEST_RESOURCES).entryList(files), QDir(pictureFolder).entryList(files));
         QStringList pairs;
-        for (const QString& name : kFiles) {
+        for (const QString& name : kFiles + kTwiceFiles) {
             pairs << QDir(SAW_TEST_RESOURCES).filePath(name) << QDir(pictureFolder).filePath(name);
         }
         for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -565,6 +601,190 @@ private slots:
             QVERIFY2(shipped == expected,
                      qPrintable(pairs[i] + QStringLiteral(" differs from what make-artwork draws")));
         }
+    }
+
+    // Each picture with twice the pixels is drawn at that size, not the small one enlarged: it differs
+    // from both a smooth and a blocky enlargement of it in its edges and lettering, and reduced to the
+    // small size again it is the same drawing in the same place.
+    void twicePicturesAreDrawnNotScaled_data()
+    {
+        // Shares in percent of the pixels, found on the pictures as they are drawn. Reduced again, a
+        // drawing moved by one of its pixels differs in 4.5 % (orchestra), 7.6 % (logo) and 36 to 42 %
+        // (symbols, thin lines) of them.
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("leastDetail"); // differing from either enlargement; 2.0, 5.5, 39 to 42 now
+        QTest::addColumn<double>("mostOff");     // reduced, differing from the small picture; 0.5, 2.5, 7 now
+        for (int i = 0; i < int(kFiles.size()); ++i) {
+            const bool symbol = kFiles[i].startsWith(QStringLiteral("Symbole"));
+            const bool logo = kFiles[i] == QLatin1String(pictures::kLogoFile);
+            QTest::newRow(qPrintable(kFiles[i])) << i
+                                                 << (symbol ? 10.0
+                                                     : logo ? 2.0
+                                                            : 1.0)
+                                                 << (symbol ? 15.0
+                                                     : logo ? 5.0
+                                                            : 1.5);
+        }
+    }
+    void twicePicturesAreDrawnNotScaled()
+    {
+        QFETCH(int, index);
+        QFETCH(double, leastDetail);
+        QFETCH(double, mostOff);
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        pictures::clearCache();
+        const QImage* plain = kAccessors[size_t(index)]();
+        QVERIFY(plain != nullptr);
+        const QImage* twice = pictures::forPixelRatio(plain, 2);
+        QVERIFY(twice != nullptr && twice != plain);
+        QCOMPARE(twice->size(), plain->size() * 2);
+        QCOMPARE(twice->devicePixelRatio(), 2.0);
+        QCOMPARE(twice->deviceIndependentSize(), QSizeF(plain->size()));
+        QCOMPARE(twice->format(), plain->format()); // the orchestra in the scene's 16 bits, copied row by row
+        const QImage smooth = plain->scaled(twice->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage blocky = plain->scaled(twice->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage reduced = twice->scaled(plain->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double fromSmooth = differingShare(*twice, smooth);
+        const double fromBlocky = differingShare(*twice, blocky);
+        const double fromPlain = differingShare(reduced, *plain);
+        const QString shares = QString("differs from a smooth enlargement in %1 %, from a blocky one in %2 %; "
+                                       "reduced, from the small picture in %3 % of its pixels")
+                                   .arg(fromSmooth, 0, 'f', 2)
+                                   .arg(fromBlocky, 0, 'f', 2)
+                                   .arg(fromPlain, 0, 'f', 2);
+        QVERIFY2(fromSmooth > leastDetail && fromBlocky > leastDetail, qPrintable(shares));
+        QVERIFY2(fromPlain < mostOff, qPrintable(shares));
+    }
+
+    // A picture with twice the pixels that is missing or broken leaves the plain one, which the
+    // painter then scales, and one put in place later is taken. At a pixel ratio of 1 none is read.
+    void brokenTwiceFilesFallBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"missing", "zero bytes", "truncated", "random bytes", "PNG announcing a huge picture",
+                                 "the plain picture under the name", "one pixel too narrow"}) {
+            QTest::newRow(kind) << QString(kind);
+        }
+    }
+    void brokenTwiceFilesFallBack()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir fixture;
+        QVERIFY(fixture.isValid());
+        const QDir source(SAW_TEST_RESOURCES);
+        const QDir folder(fixture.path());
+        quint32 seed = 11;
+        for (qsizetype i = 0; i < kFiles.size(); ++i) {
+            QVERIFY(QFile::copy(source.filePath(kFiles[i]), folder.filePath(kFiles[i])));
+            QFile good(source.filePath(kTwiceFiles[i]));
+            QVERIFY(good.open(QIODevice::ReadOnly));
+            const QByteArray bytes = good.readAll();
+            const QString path = folder.filePath(kTwiceFiles[i]);
+            if (kind == "zero bytes") {
+                QVERIFY(writeFile(path, {}));
+            } else if (kind == "truncated") {
+                QVERIFY(writeFile(path, bytes.left(bytes.size() / 3)));
+            } else if (kind == "random bytes") {
+                QByteArray noise(4096, '\0');
+                for (char& c : noise) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = char(seed >> 24);
+                }
+                QVERIFY(writeFile(path, noise));
+            } else if (kind == "PNG announcing a huge picture") {
+                QVERIFY(writeFile(path, hugePngHeader()));
+            } else if (kind == "the plain picture under the name") {
+                QVERIFY(QFile::copy(source.filePath(kFiles[i]), path));
+            } else if (kind == "one pixel too narrow") {
+                const QImage twice(source.filePath(kTwiceFiles[i]));
+                QVERIFY(writeFile(path, pngOf(twice.copy(0, 0, twice.width() - 1, twice.height()))));
+            }
+        }
+        pictures::setResourcesFolder(folder.path());
+        pictures::clearCache();
+        for (const auto accessor : kAccessors) {
+            const QImage* plain = accessor();
+            QVERIFY(plain != nullptr);
+            const int reads = pictures::fileReads();
+            QCOMPARE(pictures::forPixelRatio(plain, 1), plain);
+            QCOMPARE(pictures::fileReads(), reads); // nothing more is read for a screen of ratio 1
+            QCOMPARE(pictures::forPixelRatio(plain, 2), plain);
+            QCOMPARE(pictures::forPixelRatio(plain, 1.5), plain);
+        }
+        {
+            // The window on this screen, whatever its ratio, with the plain pictures.
+            Fenster1 window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.Updatepic(false); // the orchestra and the pair, no recording angles over it
+            const int r = scene::ratio(window.pic);
+            const QImage plain = atPixelRatio(*pictures::Orchester(), r);
+            QCOMPARE(window.pic.copy(0, 0, window.pic.width(), 340 * r), plain.copy(0, 0, plain.width(), 340 * r));
+            for (int value = 0; value <= 4; ++value) {
+                window.Slider3()->setValue(value);
+                QVERIFY(canvasShowsSymbol(window.Canvas2(), *pictures::kPatternSymbols[size_t(value)]()));
+            }
+            window.PushButton2_Action();
+            windows::instance<InfoFenster>()->repaint();
+        }
+        windows::releaseAll();
+
+        // Good files put in place are taken by the next use.
+        for (const QString& name : kTwiceFiles) {
+            QFile::remove(folder.filePath(name));
+            QVERIFY(QFile::copy(source.filePath(name), folder.filePath(name)));
+        }
+        for (const auto accessor : kAccessors) {
+            const QImage* plain = accessor();
+            const QImage* twice = pictures::forPixelRatio(plain, 2);
+            QVERIFY(twice != plain);
+            QCOMPARE(twice->size(), plain->size() * 2);
+        }
+    }
+
+    // The window draws the pictures made for its screen: at a pixel ratio of 2 the orchestra with
+    // twice the pixels in the scene, pixel for pixel, and the pattern symbol and the logo in their
+    // canvases; at 1 the plain ones. The files are read here by themselves, not through the loader.
+    void windowShowsThePicturesOfItsScreen()
+    {
+        pictures::setResourcesFolder(SAW_TEST_RESOURCES);
+        pictures::clearCache();
+        Fenster1 window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int r = qRound(window.Canvas1()->devicePixelRatioF());
+        const QDir folder(SAW_TEST_RESOURCES);
+        const auto fileFor = [&](const char* name) {
+            const QString path = folder.filePath(r > 1 ? pictures::twiceName(name) : QString::fromUtf8(name));
+            QFile file(path);
+            QImage picture =
+                file.open(QIODevice::ReadOnly) ? pictures::readPicture(file, name == pictures::kLogoFile) : QImage();
+            picture.setDevicePixelRatio(r > 1 ? 2 : 1);
+            return picture;
+        };
+        QCOMPARE(scene::ratio(window.pic), r);
+
+        window.Updatepic(false); // the orchestra and the pair, no recording angles over it
+        const QImage orchestra = fileFor(pictures::kOrchestraFile).convertToFormat(QImage::Format_RGB16);
+        QCOMPARE(orchestra.width(), window.pic.width());
+        QVERIFY(window.pic.copy(0, 0, window.pic.width(), 340 * r) == orchestra.copy(0, 0, orchestra.width(), 340 * r));
+
+        window.Slider3()->setValue(4);
+        const QImage symbol = window.Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(symbol.size(), QSize(32, 32) * r);
+        QVERIFY(symbol == expectedSymbolCanvas(window.Canvas2(), fileFor("Symbole Acht"), r));
+
+        window.PushButton2_Action();
+        InfoFenster* info = windows::instance<InfoFenster>();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        QImage logo(QSize(210, 99) * r, QImage::Format_RGB32);
+        logo.setDevicePixelRatio(r);
+        logo.fill(info->Canvas1()->palette().color(QPalette::Window));
+        {
+            QPainter painter(&logo);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(0, 0, 210, 99), fileFor(pictures::kLogoFile));
+        }
+        const QImage shownLogo = info->Canvas1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shownLogo == logo);
     }
 
     void windowRunsWithoutTheResourcesFolder()

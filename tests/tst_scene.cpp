@@ -204,7 +204,8 @@ private slots:
         ScenePicture expected;
         expected.create(QSize(546, 442), scene::ratio(window->pic), Qt::white);
         Graphics& g = expected.graphics();
-        g.drawPicture(expected.atScale(*pictures::Orchester()), 0, 0);
+        g.drawPicture(expected.atScale(*pictures::forPixelRatio(pictures::Orchester(), scene::ratio(window->pic))), 0,
+                      0);
         g.penWidth = 2;
         g.penHeight = 2;
         const bool coincident = spacing == 0;

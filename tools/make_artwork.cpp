@@ -1,6 +1,8 @@
 // make-artwork: draws the program's pictures from code and writes them, named as the program loads
 // them (no extension), into the folder given as the only argument: the orchestra as a binary PPM,
-// which the program reads at start-up without a decoder, the small pictures as PNG files.
+// which the program reads at start-up without a decoder, the small pictures as PNG files. Each
+// picture is drawn a second time with twice the pixels each way, for screens with a pixel ratio of 2,
+// under its name with "@2x" added: the same drawing, not the small picture scaled up.
 //
 //   make-artwork resources/ [packaging/icons/]
 //
@@ -40,9 +42,17 @@ QPointF polar(QPointF centre, double r, double deg)
     return {centre.x() + r * std::sin(deg * kDeg), centre.y() - r * std::cos(deg * kDeg)};
 }
 
-QImage orchestra()
+// A picture of the logical size with `scale` pixels for each of its own, drawn in logical coordinates.
+QImage canvasOf(int width, int height, int scale, QImage::Format format)
 {
-    QImage image(546, 442, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage orchestra(int scale)
+{
+    QImage image = canvasOf(546, 442, scale, QImage::Format_RGB32);
     image.fill(QColor(232, 228, 220));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -139,9 +149,9 @@ QImage orchestra()
 }
 
 // Polar plot of A + (1 - A) cos(phi); the rear lobe of opposite polarity in a second colour.
-QImage patternSymbol(float a)
+QImage patternSymbol(float a, int scale)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    QImage image = canvasOf(32, 32, scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -180,10 +190,10 @@ QImage patternSymbol(float a)
     return image;
 }
 
-QImage logo()
+QImage logo(int scale)
 {
     // The info window's notice covers the lower part of the logo: the mark sits in the upper half.
-    QImage image(210, 99, QImage::Format_RGB32);
+    QImage image = canvasOf(210, 99, scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -240,9 +250,9 @@ QImage icon(int size)
     return image;
 }
 
-bool save(const QImage& image, const QDir& folder, const char* name, const char* format = "PNG")
+bool save(const QImage& image, const QDir& folder, const QString& name, const char* format = "PNG")
 {
-    const QString path = folder.filePath(QString::fromUtf8(name));
+    const QString path = folder.filePath(name);
     if (!image.save(path, format)) {
         std::fprintf(stderr, "make-artwork: cannot write %s\n", qPrintable(path));
         return false;
@@ -266,16 +276,23 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto& a = model::kPatternCoefficients;
-    bool ok = save(orchestra(), folder, pictures::kOrchestraFile, "PPM") && save(logo(), folder, pictures::kLogoFile);
-    for (size_t i = 0; i < pictures::kSymbolFiles.size(); ++i) {
-        ok = save(patternSymbol(a[i]), folder, pictures::kSymbolFiles[i]) && ok;
+    bool ok = true;
+    for (const int scale : {1, 2}) {
+        const auto name = [scale](const char* file) {
+            return scale == 1 ? QString::fromUtf8(file) : pictures::twiceName(file);
+        };
+        ok = save(orchestra(scale), folder, name(pictures::kOrchestraFile), "PPM") && ok;
+        ok = save(logo(scale), folder, name(pictures::kLogoFile)) && ok;
+        for (size_t i = 0; i < pictures::kSymbolFiles.size(); ++i) {
+            ok = save(patternSymbol(a[i], scale), folder, name(pictures::kSymbolFiles[i])) && ok;
+        }
     }
     bool iconsOk = true;
     if (argc == 3) {
         const QDir icons(QString::fromLocal8Bit(argv[2]));
         QDir().mkpath(icons.path());
         for (int size : {16, 32, 48, 64, 128, 256}) {
-            iconsOk = save(icon(size), icons, QByteArray::number(size).append(".png").constData()) && iconsOk;
+            iconsOk = save(icon(size), icons, QStringLiteral("%1.png").arg(size)) && iconsOk;
         }
     }
     return ok && iconsOk ? 0 : 1;

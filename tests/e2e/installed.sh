@@ -11,6 +11,7 @@ prefix=$E2E_TMP/installed
 cmake --install "$builddir" --prefix "$prefix/a" >/dev/null || { echo "FAIL: cmake --install"; e2e_finish_fail; }
 id=de.tondora.StereoAufnahmewinkel
 for f in "bin/stereo-aufnahmewinkel" "share/$id/resources/Orchester" "share/$id/resources/Velmor-logo" \
+         "share/$id/resources/Orchester@2x" "share/$id/resources/Symbole Niere@2x" \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png" \
          "bin/sra-table" "share/man/man1/stereo-aufnahmewinkel.1.gz" "share/man/man1/sra-table.1.gz" \
