@@ -131,17 +131,25 @@ void ScenePicture::paint(QPainter& painter, const QRect& exposed)
         }
         return;
     }
-    if (onScreen_.width() < source.width() || onScreen_.height() < source.height()) {
+    // Through the painter: at a fractional ratio, under a clip of the painter's own, on another paint
+    // engine. The 32-bit copy keeps the picture's layout, and the whole of it is drawn under a clip to
+    // the exposed part: a screen pixel is sampled from the same picture pixels, with the same weights,
+    // as when the whole canvas is painted, so a part painted by itself leaves no seam at its border.
+    // Only the rows and columns that the exposed pixels sample are widened, with a margin for the
+    // smoothing filter's reach.
+    if (onScreen_.size() != picture_.size()) {
         onScreen_ = QImage(picture_.size(), QImage::Format_RGB32);
     }
-    for (int row = 0; row < source.height(); ++row) {
-        widenRgb16(reinterpret_cast<const quint16*>(picture_.constScanLine(source.top() + row)) + source.left(),
-                   reinterpret_cast<QRgb*>(onScreen_.scanLine(row)), source.width());
+    const int margin = 2 * pixelRatio();
+    const QRect sampled = source.adjusted(-margin, -margin, margin, margin).intersected(picture_.rect());
+    for (int row = sampled.top(); row <= sampled.bottom(); ++row) {
+        widenRgb16(reinterpret_cast<const quint16*>(picture_.constScanLine(row)) + sampled.left(),
+                   reinterpret_cast<QRgb*>(onScreen_.scanLine(row)) + sampled.left(), sampled.width());
     }
-    const qreal ratio = picture_.devicePixelRatio();
-    painter.drawImage(
-        QRectF(source.left() / ratio, source.top() / ratio, source.width() / ratio, source.height() / ratio), onScreen_,
-        QRect(QPoint(0, 0), source.size()));
+    painter.save();
+    painter.setClipRect(exposed, Qt::IntersectClip);
+    painter.drawImage(QRectF(QPointF(0, 0), picture_.deviceIndependentSize()), onScreen_);
+    painter.restore();
 }
 
 // A whole-scene repaint widens about 240,000 pixels. The plain loop, vectorised for the processor's

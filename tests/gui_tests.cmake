@@ -14,10 +14,13 @@ add_test(NAME tst_scene_hidpi COMMAND tst_scene)
 set_tests_properties(tst_scene_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
 # The scene picture's copy to the screen, against Qt's own conversion.
 saw_add_qtest(tst_scenepicture LIBS saw_gui)
-# What the scene canvas shows on screen, at pixel ratio 1 and 2.
+# What the scene canvas shows on screen, at pixel ratio 1, 2 and 1.5.
 saw_add_gui_test(tst_canvas)
 add_test(NAME tst_canvas_hidpi COMMAND tst_canvas)
 set_tests_properties(tst_canvas_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
+# At a fractional ratio the scene reaches the screen through the painter.
+add_test(NAME tst_canvas_fractional COMMAND tst_canvas)
+set_tests_properties(tst_canvas_fractional PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;${SAW_SANITIZER_ENV}")
 # Every 16-bit colour widened as Qt converts it.
 saw_add_qtest(tst_widening LIBS saw_gui)
 saw_add_gui_test(tst_pictures)

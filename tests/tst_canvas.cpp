@@ -1,5 +1,7 @@
 // The scene as it reaches the screen: what Canvas1 paints after a full redraw, a quick redraw, during
-// a drag with "live drag" off and when the window is uncovered in the middle of such a drag.
+// a drag with "live drag" off and when the window is uncovered in the middle of such a drag. Run at
+// pixel ratios 1 and 2, where the scene is copied straight into the window's pixels, and at 1.5,
+// where it goes through the painter.
 #include "canvasscreen.h"
 #include "scenecheck.h"
 #include "windowtest.h"
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QtMath>
 
 #include <memory>
 
@@ -18,16 +21,12 @@ namespace {
 
 const QColor kMark(0, 255, 255); // drawn by the tests only, never by the scene
 
-int ratioOf(const QImage& image)
-{
-    return qMax(1, qRound(image.devicePixelRatio()));
-}
-
-// Rows of a picture in the canvas's own coordinates.
+// Rows of a picture in the canvas's own coordinates: every row of pixels they touch.
 QImage rowsOf(const QImage& image, int top, int count)
 {
-    const int r = ratioOf(image);
-    return image.copy(0, top * r, image.width(), count * r);
+    const qreal r = image.devicePixelRatio();
+    const int first = qFloor(top * r);
+    return image.copy(0, first, image.width(), qCeil((top + count) * r) - first);
 }
 
 } // namespace
@@ -38,8 +37,22 @@ class TestCanvas : public WindowTest
 
     std::unique_ptr<CanvasScreen> screen;
 
-    // pic as the screen's 32-bit format shows it.
-    QImage picShown() const { return window->pic.convertToFormat(QImage::Format_RGB32); }
+    // pic as a paint of the whole canvas shows it, in the screen's 32-bit format at the screen's
+    // pixel ratio: at the scene's own ratio its pixels as they are, at another one as Qt's painter
+    // scales them.
+    QImage picShown() const
+    {
+        const qreal ratio = window->Canvas1()->devicePixelRatioF();
+        if (ratio == window->pic.devicePixelRatio()) {
+            return window->pic.convertToFormat(QImage::Format_RGB32);
+        }
+        QImage shown(window->Canvas1()->size() * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(window->Canvas1()->rect(), window->pic);
+        return shown;
+    }
 
     // Lets the pending paint events reach the canvas and the screen.
     void settle() { QVERIFY2(screen->catchUp(), "the canvas was not repainted"); }
@@ -81,7 +94,7 @@ private slots:
             return;
         }
         screen = std::make_unique<CanvasScreen>(window->Canvas1());
-        QCOMPARE(screen->shown().devicePixelRatio(), window->pic.devicePixelRatio());
+        QCOMPARE(screen->shown().devicePixelRatio(), window->Canvas1()->devicePixelRatioF());
     }
 
     void cleanup()
@@ -94,25 +107,52 @@ private slots:
     {
         // The offscreen platform keeps what the window painted; its copy is exact at ratio 1 (at ratio
         // 2 it cuts the picture to the window's logical size, so the rows it gives are compared).
+        const qreal ratio = window->Canvas1()->devicePixelRatioF();
+        const QPoint at = window->Canvas1()->mapTo(window.get(), QPoint(0, 0));
+        const QPointF origin = QPointF(at) * ratio;
+        const bool wholeOrigin = origin == QPointF(origin.toPoint());
         window->micab = 17;
         window->micalpha = 110;
         window->Position();
         window->Updatepic(true);
         settle();
+        // The window painted whole in its own layout, the canvas from the scene as it is now (only
+        // where the screen's copy cannot be compared with the canvas's own picture: a paint of its
+        // own would reach that picture too).
+        QImage painted(window->size() * ratio, QImage::Format_RGB32);
+        painted.setDevicePixelRatio(ratio);
+        if (!wholeOrigin) {
+            window->render(&painted, at, QRegion(QRect(at, window->Canvas1()->size())));
+        }
+        const QImage afterFullRedraw = window->screen()->grabWindow(window->winId()).toImage();
         window->micab = 120;
         window->Position();
         window->Updatepic(false);
         settle();
-        const QPoint at = window->Canvas1()->mapTo(window.get(), QPoint(0, 0));
-        const QImage stored = window->screen()
-                                  ->grabWindow(window->winId(), at.x(), at.y(), 546, 442)
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
-        QVERIFY(stored.height() > 0);
-        QCOMPARE(stored, screen->shown().copy(QRect(QPoint(0, 0), stored.size())));
-        if (ratioOf(screen->shown()) == 1) {
-            QCOMPARE(stored.size(), QSize(546, 442));
+        if (wholeOrigin) {
+            const QImage stored = window->screen()
+                                      ->grabWindow(window->winId(), at.x(), at.y(), 546, 442)
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            QVERIFY(stored.height() > 0);
+            QCOMPARE(stored, screen->shown().copy(QRect(QPoint(0, 0), stored.size())));
+            if (ratio == 1) {
+                QCOMPARE(stored.size(), QSize(546, 442));
+            }
+            return;
         }
+        // At a fractional ratio the canvas starts inside a screen pixel (10, 29 is 15, 43.5 at 1.5),
+        // so its pixels are sampled otherwise than in a picture of the canvas alone: the canvas's
+        // inner pixels the copy gives are compared with the window painted in its own layout, after
+        // the full redraw and, above the strip, after the quick one.
+        const QImage stored = window->screen()->grabWindow(window->winId()).toImage();
+        const QRect inner = QRect(QPoint(qCeil(origin.x()), qCeil(origin.y())),
+                                  QPoint(qFloor(origin.x() + 546 * ratio) - 1, qFloor(origin.y() + 442 * ratio) - 1))
+                                .intersected(stored.rect());
+        QVERIFY(inner.width() > 300 && inner.height() > 300);
+        QCOMPARE(afterFullRedraw.convertToFormat(QImage::Format_RGB32).copy(inner), painted.copy(inner));
+        const QRect above = inner.intersected(QRect(0, 0, stored.width(), qFloor((at.y() + window->ypos) * ratio)));
+        QCOMPARE(stored.convertToFormat(QImage::Format_RGB32).copy(above), painted.copy(above));
     }
 
     void fullRedrawShowsThePicture()

@@ -1,12 +1,18 @@
 // The scene picture on its way to the screen: the 16-bit pixels widened exactly as Qt converts them,
-// and only the exposed part of the canvas painted, at the place it belongs, at pixel ratio 1 and 2.
+// and only the exposed part of the canvas painted, at the place it belongs, at pixel ratio 1 and 2,
+// straight into the screen's pixels or through the painter, and at fractional ratios.
 #include "scene/scenepicture.h"
 
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <sys/mman.h>
@@ -65,6 +71,51 @@ QString firstDifference(const QImage& got, const QImage& expected)
         }
     }
     return {};
+}
+
+// The scene canvas as the window holds it: a widget that paints the exposed part of the scene, and
+// notes the device pixels the platform let it paint (its system clip) on each paint.
+class SceneCanvas : public QWidget
+{
+public:
+    explicit SceneCanvas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    ScenePicture* scene = nullptr;
+    QRegion lastClip;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform); // as the canvas paints
+        lastClip = painter.paintEngine()->systemClip();
+        scene->paint(painter, event->rect());
+    }
+};
+
+// Exposed parts of the canvas, in its own coordinates, for a table of paints.
+QList<QPair<QByteArray, QRect>> exposedParts(quint32 seed)
+{
+    QList<QPair<QByteArray, QRect>> parts = {
+        {"whole canvas", QRect(QPoint(0, 0), kScene)},
+        {"top left pixel", QRect(0, 0, 1, 1)},
+        {"bottom right pixel", QRect(545, 441, 1, 1)},
+        {"right column", QRect(545, 0, 1, 442)},
+        {"bottom row", QRect(0, 441, 546, 1)},
+        {"microphone strip", QRect(0, 362, 546, 16)},
+        {"over the bottom right edge", QRect(530, 430, 40, 40)},
+        {"over the top left edge", QRect(-5, -7, 20, 30)},
+        {"outside", QRect(546, 0, 10, 10)},
+    };
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 12; ++i) {
+        const int x = random.bounded(546);
+        const int y = random.bounded(442);
+        const QRect exposed(x, y, 1 + random.bounded(546 - x), 1 + random.bounded(442 - y));
+        parts.append({QByteArray("random ") + QByteArray::number(x) + ',' + QByteArray::number(y) + ' ' +
+                          QByteArray::number(exposed.width()) + 'x' + QByteArray::number(exposed.height()),
+                      exposed});
+    }
+    return parts;
 }
 
 } // namespace
@@ -139,37 +190,27 @@ private slots:
         QCOMPARE(scene.atScale(other).pixelColor(100, 100), QColor(255, 0, 0));
     }
 
+    // Straight into a 32-bit screen at the scene's own ratio, and by the painter wherever that does
+    // not hold: under a clip of the painter's own, on a 16-bit screen, recorded by another paint
+    // engine and played back. Each way must give the pixels of the straight copy.
     void paintsExactlyTheExposedPart_data()
     {
         QTest::addColumn<int>("ratio");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QRect>("exposed");
-        for (int ratio : {1, 2}) {
-            const auto row = [ratio](const char* name, QRect exposed) {
-                QTest::addRow("ratio %d, %s", ratio, name) << ratio << exposed;
-            };
-            row("whole canvas", QRect(QPoint(0, 0), kScene));
-            row("top left pixel", QRect(0, 0, 1, 1));
-            row("bottom right pixel", QRect(545, 441, 1, 1));
-            row("right column", QRect(545, 0, 1, 442));
-            row("bottom row", QRect(0, 441, 546, 1));
-            row("microphone strip", QRect(0, 362, 546, 16));
-            row("over the bottom right edge", QRect(530, 430, 40, 40));
-            row("over the top left edge", QRect(-5, -7, 20, 30));
-            row("outside", QRect(546, 0, 10, 10));
-            QRandomGenerator random(20261213u + static_cast<quint32>(ratio));
-            for (int i = 0; i < 12; ++i) {
-                const int x = random.bounded(546);
-                const int y = random.bounded(442);
-                const QRect exposed(x, y, 1 + random.bounded(546 - x), 1 + random.bounded(442 - y));
-                QTest::addRow("ratio %d, random %d,%d %dx%d", ratio, exposed.x(), exposed.y(), exposed.width(),
-                              exposed.height())
-                    << ratio << exposed;
+        for (const char* way :
+             {"direct", "under a clip", "under a clip that cuts", "16-bit screen", "picture engine"}) {
+            for (int ratio : {1, 2}) {
+                for (const auto& [name, exposed] : exposedParts(20261213u + static_cast<quint32>(ratio))) {
+                    QTest::addRow("%s, ratio %d, %s", way, ratio, name.constData()) << ratio << QString(way) << exposed;
+                }
             }
         }
     }
     void paintsExactlyTheExposedPart()
     {
         QFETCH(int, ratio);
+        QFETCH(QString, way);
         QFETCH(QRect, exposed);
         ScenePicture scene;
         scene.create(kScene, ratio, Qt::black);
@@ -181,20 +222,117 @@ private slots:
         screen.setDevicePixelRatio(ratio);
         screen.fill(kUntouched);
         QImage expected = screen.copy();
+        // A clip of the painter's own: one that cuts nothing, or the left half and a square.
+        const QRegion clip = way == "under a clip that cuts" ? QRegion(0, 0, 273, 442) + QRegion(400, 100, 60, 200)
+                                                             : QRegion(-50, -50, 700, 600);
         const QRect device(exposed.topLeft() * ratio, exposed.size() * ratio);
         const QRect painted = device.intersected(screen.rect());
         QCOMPARE(scene.sourceOf(exposed), painted);
-        for (int y = painted.top(); y <= painted.bottom(); ++y) {
-            std::copy_n(reinterpret_cast<const QRgb*>(reference.constScanLine(y)) + painted.left(), painted.width(),
-                        reinterpret_cast<QRgb*>(expected.scanLine(y)) + painted.left());
+        for (const QRect& part : QRegion(painted).intersected(QTransform::fromScale(ratio, ratio).map(clip))) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                std::copy_n(reinterpret_cast<const QRgb*>(reference.constScanLine(y)) + part.left(), part.width(),
+                            reinterpret_cast<QRgb*>(expected.scanLine(y)) + part.left());
+            }
+        }
+        if (way == "16-bit screen") {
+            screen = screen.convertToFormat(QImage::Format_RGB16);
+            expected = expected.convertToFormat(QImage::Format_RGB16);
         }
 
         QPainter painter(&screen);
         painter.setRenderHint(QPainter::SmoothPixmapTransform); // as the canvas paints
-        scene.paint(painter, exposed);
+        if (way.startsWith("under a clip")) {
+            painter.setClipRegion(clip);
+        }
+        if (way == "picture engine") {
+            QPicture recorded;
+            QPainter recorder(&recorded);
+            recorder.setRenderHint(QPainter::SmoothPixmapTransform);
+            scene.paint(recorder, exposed);
+            recorder.end();
+            recorded.play(&painter);
+        } else {
+            scene.paint(painter, exposed);
+        }
         painter.end();
         const QString difference = firstDifference(screen, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // At a fractional pixel ratio (a screen scaled by 1.25 or 1.5) the scene, backed at the nearest
+    // whole ratio, goes through the painter, and the canvas may start in the middle of a screen
+    // pixel. The exposed part must show exactly what a paint of the whole canvas shows there, and
+    // leave the rest of the screen as it was.
+    void fractionalRatioPaintsWhatTheWholeCanvasShows_data()
+    {
+        QTest::addColumn<qreal>("screenRatio");
+        QTest::addColumn<QRect>("exposed");
+        for (const qreal screenRatio : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            for (const auto& [name, exposed] : exposedParts(7u)) {
+                QTest::addRow("ratio %g, %s", screenRatio, name.constData()) << screenRatio << exposed;
+            }
+        }
+    }
+    void fractionalRatioPaintsWhatTheWholeCanvasShows()
+    {
+        QFETCH(qreal, screenRatio);
+        QFETCH(QRect, exposed);
+        QWidget window;
+        window.resize(kScene + QSize(20, 20));
+        SceneCanvas canvas(&window);
+        canvas.setGeometry(QRect(QPoint(10, 10), kScene)); // where the main window holds it
+        // The window paints the parts of its canvas, each where it lies.
+        const auto paint = [&](ScenePicture& scene, QImage& target, const QRect& part) {
+            canvas.scene = &scene;
+            canvas.lastClip = QRegion();
+            const QRect there = part.translated(canvas.pos()).intersected(canvas.geometry());
+            if (!there.isEmpty()) {
+                window.render(&target, there.topLeft(), QRegion(there));
+            }
+            return canvas.lastClip;
+        };
+        QImage screen(window.size() * screenRatio, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(screenRatio);
+        screen.fill(kUntouched);
+
+        // A full redraw shown, then the scene changed and only the part repainted, as a quick redraw does.
+        ScenePicture scene;
+        scene.create(kScene, screenRatio, Qt::black);
+        fillWithNoise(scene.picture(), 98);
+        QImage earlier = screen.copy();
+        QVERIFY(!paint(scene, earlier, QRect(QPoint(0, 0), kScene)).isEmpty());
+        fillWithNoise(scene.picture(), 99);
+        const QRegion clip = paint(scene, screen, exposed);
+        // The same scene painted whole, by a canvas that never showed anything else.
+        ScenePicture fresh;
+        fresh.create(kScene, screenRatio, Qt::black);
+        fresh.picture() = scene.picture().copy();
+        QImage whole = screen.copy();
+        QVERIFY(!paint(fresh, whole, QRect(QPoint(0, 0), kScene)).isEmpty());
+
+        // Qt's smooth scaling steps through a row in fixed point from the first pixel it paints: a part
+        // that starts elsewhere in the row may round a weight the other way, by up to 2 levels of a
+        // channel (seen: 2 at 1.25, 1 at 1.5 and 1.75). Whole ratios copy pixels and must be exact.
+        const int tolerance = screenRatio == std::round(screenRatio) ? 0 : 2;
+        for (int y = 0; y < screen.height(); ++y) {
+            const auto* shown = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            const auto* wholeRow = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < screen.width(); ++x) {
+                const bool inside = clip.contains(QPoint(x, y));
+                const QRgb got = shown[x];
+                const QRgb want = inside ? wholeRow[x] : kUntouched;
+                const int off = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                          std::abs(qBlue(got) - qBlue(want))});
+                if (off > (inside ? tolerance : 0)) {
+                    QFAIL(qPrintable(QString("screen pixel (%1, %2) is %3, expected %4 (%5 the painted part)")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(got, 8, 16)
+                                         .arg(want, 8, 16)
+                                         .arg(inside ? "inside" : "outside")));
+                }
+            }
+        }
     }
 
     void paintsTheSameAfterALargerPaint()
@@ -283,8 +421,8 @@ private slots:
         QImage picture = noise.convertToFormat(format);
         picture.setDevicePixelRatio(pictureRatio);
         const QSize logical = picture.deviceIndependentSize().toSize();
-        for (const QPoint at : {QPoint(0, 0), QPoint(3, 5), QPoint(-7, -2), QPoint(kScene.width() - logical.width() / 2,
-                                                                               kScene.height() - 4)}) {
+        for (const QPoint at : {QPoint(0, 0), QPoint(3, 5), QPoint(-7, -2),
+                                QPoint(kScene.width() - logical.width() / 2, kScene.height() - 4)}) {
             scene.picture() = ground.copy();
             QImage expected = ground.copy();
             scene.graphics().drawPicture(picture, at.x(), at.y());
