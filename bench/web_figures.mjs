@@ -8,6 +8,7 @@
 //     over 1,000 changes, on the phone (360 x 740, pixel ratio 3): measured by the page (the input
 //     event's time stamp to a task queued from the next animation frame) and counted by the
 //     browser's Event Timing (key steps that took 16 ms or more to their next paint).
+//   - the floor of that change: the same key steps on a slider that nothing listens to.
 //
 //   node bench/web_figures.mjs SITE_DIR OUT.json
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -28,6 +29,53 @@ const PHONE = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, h
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
 const round = (value, digits = 2) => Number(value.toFixed(digits));
+
+// 1,000 key steps on a slider, across its whole range and back so every step moves it: the time of
+// each from its input event's time stamp to a task queued from the next animation frame, the time
+// until the page's handlers were done, and the steps Event Timing saw take 16 ms or more.
+async function changes(page, selector) {
+    await page.evaluate((selector) => {
+        window.sawChanges = [];
+        window.sawHandled = [];
+        window.sawSlowInputs = [];
+        window.sawObserver?.disconnect();
+        window.sawObserver = new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) {
+                if (entry.name === 'keydown' || entry.name === 'input') window.sawSlowInputs.push([entry.name, entry.duration]);
+            }
+        });
+        window.sawObserver.observe({ type: 'event', durationThreshold: 16, buffered: false });
+        document.querySelector(selector).addEventListener('input', (event) => {
+            const start = event.timeStamp;
+            window.sawHandled.push(performance.now() - start);
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => window.sawChanges.push(performance.now() - start);
+                channel.port2.postMessage(0);
+            });
+        });
+    }, selector);
+    await page.focus(selector);
+    for (let i = 0, value = 0, step = 1; i < 1000; ++i) {
+        if (value + step < 0 || value + step > 300) step = -step;
+        value += step;
+        await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
+    }
+    await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 20000 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const { changed, handled, slow } = await page.evaluate(() => ({ changed: window.sawChanges, handled: window.sawHandled, slow: window.sawSlowInputs }));
+    return {
+        changes: changed.length,
+        medianMs: round(median(changed)),
+        p95Ms: round(quantile(changed, 0.95)),
+        maxMs: round(Math.max(...changed)),
+        keyStepsOver16MsByEventTiming: slow.filter(([name]) => name === 'keydown').length,
+        longestEventTimingMs: slow.length ? Math.max(...slow.map(([, d]) => d)) : 0,
+        handlerMedianMs: round(median(handled)),
+        handlerP95Ms: round(quantile(handled, 0.95)),
+        targetMs: round(1000 / 60),
+    };
+}
 
 const profile = mkdtempSync(join(tmpdir(), 'saw-bench-'));
 const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: profile });
@@ -89,51 +137,16 @@ try {
     await page.setViewport(PHONE);
     await page.goto(`${server.url}#ab=0&winkel=110&char=2`);
     await page.waitForSelector('html[data-ready]');
+    // The floor: the same key steps on a slider of the same size that nothing listens to, so only
+    // the browser's own work (the event, the slider's repaint, the wait for the frame) remains.
     await page.evaluate(() => {
-        window.sawChanges = [];
-        window.sawHandled = [];
-        // The browser's own measure of an input until the next paint (Event Timing, in steps of
-        // 8 ms), for the inputs that took 16 ms or more: the rest fit into one 60 Hz frame.
-        window.sawSlowInputs = [];
-        new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) {
-                if (entry.name === 'keydown' || entry.name === 'input') window.sawSlowInputs.push([entry.name, entry.duration]);
-            }
-        }).observe({ type: 'event', durationThreshold: 16, buffered: false });
-        document.getElementById('abRange').addEventListener('input', (event) => {
-            const start = event.timeStamp;
-            // The page's own handler has run by now: the angles are computed and drawn.
-            window.sawHandled.push(performance.now() - start);
-            requestAnimationFrame(() => {
-                const channel = new MessageChannel();
-                channel.port1.onmessage = () => window.sawChanges.push(performance.now() - start);
-                channel.port2.postMessage(0);
-            });
-        });
+        const idle = document.createElement('input');
+        Object.assign(idle, { type: 'range', id: 'idleRange', min: 0, max: 300, value: 0 });
+        idle.style.width = `${document.getElementById('abRange').getBoundingClientRect().width}px`;
+        document.getElementById('abRange').after(idle);
     });
-    await page.focus('#abRange');
-    // Across the whole range of spacings and back, so every change moves the slider.
-    for (let i = 0, value = 0, step = 1; i < 1000; ++i) {
-        if (value + step < 0 || value + step > 300) step = -step;
-        value += step;
-        await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
-    }
-    await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 10000 });
-    const changes = await page.evaluate(() => window.sawChanges);
-    const handled = await page.evaluate(() => window.sawHandled);
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const slow = await page.evaluate(() => window.sawSlowInputs);
-    figures.change = {
-        changes: changes.length,
-        medianMs: round(median(changes)),
-        p95Ms: round(quantile(changes, 0.95)),
-        maxMs: round(Math.max(...changes)),
-        keyStepsOver16MsByEventTiming: slow.filter(([name]) => name === 'keydown').length,
-        longestEventTimingMs: slow.length ? Math.max(...slow.map(([, d]) => d)) : 0,
-        handlerMedianMs: round(median(handled)),
-        handlerP95Ms: round(quantile(handled, 0.95)),
-        targetMs: round(1000 / 60),
-    };
+    figures.change = await changes(page, '#abRange');
+    figures.floor = await changes(page, '#idleRange');
     await context.close();
     await server.stop();
 } finally {

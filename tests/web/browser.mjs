@@ -71,7 +71,14 @@ async function expectPair(page, what, ab, alpha, p) {
     const { a75, a100 } = grid.get(`${ab},${alpha},${p}`);
     check(s.angle100 === shownAngle(a100), `${what}: full angle '${s.angle100}', table ${a100}`);
     check(s.angle75 === (a75 < 0 ? 'nicht erreicht' : shownAngle(a75)), `${what}: 75 % angle '${s.angle75}', table ${a75}`);
-    check(s.hash === `#ab=${ab}&winkel=${alpha}&char=${p}`, `${what}: address ${s.hash}`);
+    // The address follows once the changes rest.
+    const hash = `#ab=${ab}&winkel=${alpha}&char=${p}`;
+    try {
+        await page.waitForFunction((h) => location.hash === h, { timeout: 3000 }, hash);
+        ++checks;
+    } catch {
+        check(false, `${what}: address ${await page.evaluate(() => location.hash)}, expected ${hash}`);
+    }
 }
 
 async function expectSaid(page, what, text) {

@@ -36,6 +36,7 @@ function spokenAngles(a) {
 }
 
 function announce(prefix) {
+    writeAddress();
     const region = $('announce');
     const text = (prefix ? `${prefix}. ` : '') + spokenAngles(answer);
     // A text equal to the last one is still told: the region is emptied first.
@@ -291,9 +292,23 @@ function render() {
         patternChanged = false;
         updateStage();
     }
+    $('link').href = hashOf(state);
+    scheduleAddress();
+}
+
+// The address follows the pair when a change comes to rest (when the angles are announced), or
+// shortly after the last step of a slider that a finger is still moving: writing it costs the
+// browser more than all the rest of a change.
+let addressTimer = 0;
+function writeAddress() {
+    clearTimeout(addressTimer);
     const hash = hashOf(state);
-    $('link').href = hash;
     if (location.hash !== hash) history.replaceState(null, '', hash);
+}
+
+function scheduleAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(writeAddress, 250);
 }
 
 // --- Controls --------------------------------------------------------------------------------------
