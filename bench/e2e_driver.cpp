@@ -5,7 +5,7 @@
 // that a quick redraw repaints) is the moment the pixels are on the server. Next to the wall time it
 // reports the CPU time of the whole process, all threads, from /proc in nanoseconds.
 //
-// usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts]
+// usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts] [megabyte-samples]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -133,6 +134,7 @@ struct Sample {
 struct Result {
     std::string name;
     std::vector<Sample> samples;
+    std::string failure; // why there is no figure, when there is none
 };
 
 int ignoreErrors(Display*, XErrorEvent*)
@@ -260,7 +262,7 @@ public:
     // One timed action: the input, then the wait until the damage reports cover the target (in
     // window coordinates). CPU time runs from the quiet process before to the quiet process after,
     // so it holds everything the action caused, the repaint of the other controls included.
-    Sample measure(const std::function<void()>& inject, Rect target, const char* what)
+    Sample measure(const std::function<void()>& inject, Rect target, const char* what, int limitMs = 5000)
     {
         settle();
         const long long cpu0 = cpuNs(pid_);
@@ -272,8 +274,8 @@ public:
         Clock::time_point end{};
         while (end == Clock::time_point{}) {
             XEvent event;
-            if (!nextEvent(event, 5000)) {
-                throw std::runtime_error(std::string(what) + ": no repaint within 5 s");
+            if (!nextEvent(event, limitMs)) {
+                throw std::runtime_error(std::string(what) + ": no repaint within " + std::to_string(limitMs) + " ms");
             }
             const Clock::time_point t = Clock::now();
             if (noteDamage(event) && coverage_.complete()) {
@@ -289,6 +291,56 @@ public:
         return {microseconds(end - t0), static_cast<double>(cpu1 - cpu0) / 1000.0};
     }
     void setStrict(bool strict) { strict_ = strict; }
+
+    // The CPU time the process uses while nothing happens but the caret's blinking, per second of a
+    // wait of `ms` milliseconds.
+    Sample idle(int ms)
+    {
+        settle();
+        const long long cpu0 = cpuNs(pid_);
+        const Clock::time_point t0 = Clock::now();
+        while (Clock::now() - t0 < std::chrono::milliseconds(ms)) {
+            drain(20);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        return {1e6, static_cast<double>(cpuNs(pid_) - cpu0) / 1000.0 / seconds};
+    }
+
+    // Offers `path`'s bytes as the clipboard, through xclip (which hands a large text over in parts,
+    // as any X client does), and returns once the clipboard is owned.
+    void offerClipboard(const std::string& path)
+    {
+        const std::vector<std::string> argv = {"xclip", "-quiet", "-selection", "clipboard", "-i", path};
+        std::vector<char*> args;
+        for (const std::string& a : argv) {
+            args.push_back(const_cast<char*>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&clipboardPid_, "xclip", &quiet, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (failed != 0) {
+            throw std::runtime_error("cannot start xclip");
+        }
+        const Atom clipboard = XInternAtom(watch_, "CLIPBOARD", False);
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        while (XGetSelectionOwner(watch_, clipboard) == None) {
+            if (Clock::now() > limit) {
+                throw std::runtime_error("xclip did not take the clipboard");
+            }
+            usleep(20000);
+        }
+    }
+    void endClipboard()
+    {
+        if (clipboardPid_ > 0) {
+            ::kill(clipboardPid_, SIGTERM);
+            waitpid(clipboardPid_, nullptr, 0);
+            clipboardPid_ = 0;
+        }
+    }
 
     // Waits until the process has used no CPU for a while and no damage is arriving.
     void settle()
@@ -440,6 +492,7 @@ private:
     std::vector<std::pair<Drawable, Rect>> early_;
     Window window_ = 0;
     pid_t pid_ = 0;
+    pid_t clipboardPid_ = 0;
     Rect canvas_;
     int originX_ = 0, originY_ = 0;
     Coverage coverage_;
@@ -452,8 +505,99 @@ Rect shifted(Rect canvas, int x, int y, int w, int h)
     return {canvas.x + x, canvas.y + y, w, h};
 }
 
+// A megabyte pasted into the focused spacing field through the X clipboard: the paste (Ctrl+V) until
+// the field's new pixels are on the server, the CPU time per second while the caret blinks over it,
+// and Return, until the scene is redrawn with the number at its end; the same idle time with the
+// field's own short text for comparison; last, one keystroke after a pasted megabyte. The blinking
+// caret repaints the whole field twice a second, so the field's own damage cannot tell when the
+// paste is shown: an expose of one pixel of the canvas, sent right after the key, is answered once
+// the key is handled, in the same paint and flush as the field's new text. Returns false when the
+// window did not answer the keystroke within its time limit.
+bool megabyte(Driver& d, Rect c, int samples, std::vector<Result>& results)
+{
+    constexpr int limitMs = 120000;
+    const Rect probe = shifted(c, 500, 20, 1, 1);
+    auto keyShown = [&](KeySym key, const char* what) {
+        return d.measure(
+            [&] {
+                d.key(key, true);
+                d.exposeProbe(probe.x, probe.y);
+            },
+            probe, what, limitMs);
+    };
+    Result idleShort{"E2E_IdleBlink_ShortText", {}, {}};
+    for (int i = 0; i < samples; ++i) {
+        idleShort.samples.push_back(d.idle(2000));
+    }
+
+    char path[] = "/tmp/e2e-megabyte-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        throw std::runtime_error("cannot write the megabyte");
+    }
+    const std::string text = "Abstand: " + std::string(1 << 20, '0') + "42";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written) {
+        unlink(path);
+        throw std::runtime_error("cannot write the megabyte");
+    }
+    d.offerClipboard(path);
+
+    auto paste = [&] {
+        d.tap(XK_a, XK_Control_L);
+        d.flush();
+        d.settle();
+        d.key(XK_Control_L, true);
+        const Sample s = keyShown(XK_v, "E2E_Paste1MB");
+        d.key(XK_v, false);
+        d.key(XK_Control_L, false);
+        d.flush();
+        return s;
+    };
+    Result pasted{"E2E_Paste1MB", {}, {}}, idle{"E2E_IdleBlink_1MB", {}, {}}, taken{"E2E_Return_After1MB", {}, {}},
+        keystroke{"E2E_Keystroke_After1MB", {}, {}};
+    // A window that does not answer within the limit is a figure too: it is noted, and the sequence
+    // ends there, as every later action would wait behind it.
+    Result* current = &pasted;
+    bool answered = true;
+    try {
+        for (int i = 0; i < samples; ++i) {
+            current = &pasted;
+            pasted.samples.push_back(paste());
+            current = &idle;
+            idle.samples.push_back(d.idle(2000));
+            // Return takes the number at the end and rewrites the field to its short text.
+            current = &taken;
+            taken.samples.push_back(d.measure([&] { d.key(XK_Return, true); }, c, "E2E_Return_After1MB", limitMs));
+            d.key(XK_Return, false);
+            d.flush();
+        }
+        current = &pasted;
+        pasted.samples.push_back(paste());
+        current = &keystroke;
+        keystroke.samples.push_back(keyShown(XK_7, "E2E_Keystroke_After1MB"));
+    } catch (const std::runtime_error& e) {
+        current->failure = e.what();
+        answered = false;
+    }
+    for (Result* r : {&pasted, &idle, &taken, &keystroke}) {
+        if (r->samples.empty() && r->failure.empty()) {
+            r->failure = "not measured: an action before it got no answer";
+        }
+    }
+    d.endClipboard();
+    unlink(path);
+    results.push_back(pasted);
+    results.push_back(idle);
+    results.push_back(idleShort);
+    results.push_back(taken);
+    results.push_back(keystroke);
+    return answered;
+}
+
 // Times of the real application's actions in one running instance.
-void windowActions(Driver& d, const std::string& app, int samples, std::vector<Result>& results)
+void windowActions(Driver& d, const std::string& app, int samples, int megabyteSamples, std::vector<Result>& results)
 {
     d.start({app});
     const Rect c = d.canvas();
@@ -462,7 +606,7 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
     d.focus(d.window());
     d.settle();
 
-    Result dispatch{"E2E_Floor_Dispatch", {}};
+    Result dispatch{"E2E_Floor_Dispatch", {}, {}};
     for (int i = 0; i < samples; ++i) {
         const int x = c.x + (i % 2 ? 300 : 301);
         dispatch.samples.push_back(d.measure(
@@ -475,7 +619,7 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
 
     // A drag: press in the right half, then back and forth, so that every step changes the spacing.
     auto drag = [&](const char* name, Rect target) {
-        Result r{name, {}};
+        Result r{name, {}, {}};
         d.motion(c.x + 300, c.y + 200);
         d.button(true);
         d.flush();
@@ -495,7 +639,7 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
     d.click(20 + 60, c.y - 10 + 480 + 8);
     d.flush();
     d.settle();
-    Result slider{"E2E_SliderStep", {}};
+    Result slider{"E2E_SliderStep", {}, {}};
     for (int i = 0; i < samples; ++i) {
         const KeySym k = i % 2 ? XK_Left : XK_Right;
         slider.samples.push_back(d.measure([&] { d.key(k, true); }, whole, "E2E_SliderStep"));
@@ -504,7 +648,7 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
     }
     results.push_back(slider);
 
-    Result preset{"E2E_Preset_ORTF", {}};
+    Result preset{"E2E_Preset_ORTF", {}, {}};
     for (int i = 0; i < samples; ++i) {
         d.tap(XK_2, XK_Control_L);
         d.flush();
@@ -521,7 +665,7 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
     d.click(20 + 60, c.y - 10 + 518 + 11);
     d.flush();
     d.settle();
-    Result typed{"E2E_TypedValue", {}};
+    Result typed{"E2E_TypedValue", {}, {}};
     for (int i = 0; i < samples; ++i) {
         d.tap(XK_a, XK_Control_L);
         d.tap(i % 2 ? XK_8 : XK_9);
@@ -552,7 +696,16 @@ void windowActions(Driver& d, const std::string& app, int samples, std::vector<R
     d.settle();
     results.push_back(drag("E2E_DragStep_NoLive", strip));
     results.push_back(dispatch);
-    d.close();
+
+    // Last, as a keystroke after a megabyte may leave the window busy for minutes.
+    d.click(20 + 60, c.y - 10 + 518 + 11);
+    d.flush();
+    d.settle();
+    if (megabyte(d, c, megabyteSamples, results)) {
+        d.close();
+    } else {
+        d.kill();
+    }
 }
 
 // The floors: the same steps on a bare window of the same size, drawing nothing or one 32-bit blit.
@@ -563,7 +716,7 @@ void floorActions(Driver& d, const std::string& floorApp, const char* mode, cons
     const Rect c = d.canvas();
     d.focus(d.window());
     d.settle();
-    Result r{name, {}};
+    Result r{name, {}, {}};
     for (int i = 0; i < samples; ++i) {
         const int x = c.x + (i % 2 ? 240 : 420);
         r.samples.push_back(d.measure([&] { d.motion(x, c.y + 200); }, c, name));
@@ -606,7 +759,7 @@ std::string cpuModel()
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts]\n");
+        std::fprintf(stderr, "usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts] [megabyte-samples]\n");
         return 2;
     }
     const std::string app = argv[1];
@@ -614,6 +767,7 @@ int main(int argc, char** argv)
     const std::string out = argv[3];
     const int samples = argc > 4 ? std::atoi(argv[4]) : 201;
     const int starts = argc > 5 ? std::atoi(argv[5]) : 15;
+    const int megabyteSamples = argc > 6 ? std::atoi(argv[6]) : 5;
     unsetenv("QT_QPA_PLATFORM"); // the real platform of the display
 
     std::vector<Result> results;
@@ -622,10 +776,10 @@ int main(int argc, char** argv)
         Driver d;
         floorActions(d, floorApp, "repaint", "E2E_Floor_Repaint", samples, results);
         floorActions(d, floorApp, "blit32", "E2E_Floor_Blit32", samples, results);
-        windowActions(d, app, samples, results);
+        windowActions(d, app, samples, megabyteSamples, results);
 
         // Start-up and close, the application and the bare window by turns.
-        Result startup{"E2E_Startup", {}}, close{"E2E_Close", {}}, bare{"E2E_Floor_StartupBare", {}};
+        Result startup{"E2E_Startup", {}, {}}, close{"E2E_Close", {}, {}}, bare{"E2E_Floor_StartupBare", {}, {}};
         for (int i = 0; i < starts; ++i) {
             bare.samples.push_back(d.start({floorApp, "bare"}));
             if (i == starts - 1) {
@@ -660,6 +814,13 @@ int main(int argc, char** argv)
     std::printf("%-24s %12s %12s %12s %6s\n", "window benchmark", "wall median", "CPU median", "wall mean", "n");
     const char* sep = "";
     for (const Result& r : results) {
+        if (r.samples.empty()) {
+            json << sep << "{\"name\": \"" << r.name << "\", \"run_name\": \"" << r.name
+                 << "\", \"error_occurred\": true, \"error_message\": \"" << r.failure << "\"}";
+            sep = ",\n";
+            std::printf("%-24s %s\n", r.name.c_str(), r.failure.c_str());
+            continue;
+        }
         std::vector<double> wall, cpu;
         for (const Sample& s : r.samples) {
             wall.push_back(s.wallUs);
@@ -682,6 +843,9 @@ int main(int argc, char** argv)
         sep = ",\n";
         std::printf("%-24s %9.0f us %9.0f us %9.0f us %6zu\n", r.name.c_str(), median(wall), median(cpu), meanWall,
                     wall.size());
+        if (!r.failure.empty()) {
+            std::printf("%-24s then: %s\n", "", r.failure.c_str());
+        }
     }
     json << "\n]}\n";
     std::printf("idle resident memory: application %.1f MB, bare window %.1f MB (difference %+.1f MB)\n",
