@@ -35,8 +35,9 @@ function spokenAngles(a) {
     return `${full}, ${part}`;
 }
 
-function announce(prefix) {
-    writeAddress();
+// addressNow: false for a slider's step, whose address follows once the slider rests.
+function announce(prefix, addressNow = true) {
+    if (addressNow) writeAddress();
     const region = $('announce');
     const text = (prefix ? `${prefix}. ` : '') + spokenAngles(answer);
     // A text equal to the last one is still told: the region is emptied first.
@@ -296,9 +297,9 @@ function render() {
     scheduleAddress();
 }
 
-// The address follows the pair when a change comes to rest (when the angles are announced), or
-// shortly after the last step of a slider that a finger is still moving: writing it costs the
-// browser more than all the rest of a change.
+// The address follows the pair at once after a button, a field or a link, and shortly after the
+// last step of a slider (moved by a finger or a held key): writing it costs the browser more than
+// all the rest of a change.
 let addressTimer = 0;
 function writeAddress() {
     clearTimeout(addressTimer);
@@ -341,7 +342,7 @@ function wireRange(rangeId, key) {
     const range = $(rangeId);
     // Every step redraws; the angles are told once the slider rests (a key step or letting go).
     range.addEventListener('input', () => setPair({ [key]: Number(range.value) }));
-    range.addEventListener('change', () => announce(''));
+    range.addEventListener('change', () => announce('', false));
 }
 
 function buildButtons() {
