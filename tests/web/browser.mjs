@@ -111,6 +111,10 @@ async function controls(page, view) {
     await expectPair(page, 'start', 65, 0, 2);
     const backing = await page.$eval('#scene', (c) => [c.width, Math.round(c.clientWidth * devicePixelRatio), devicePixelRatio]);
     check(backing[0] === backing[1] && backing[2] === view.ratio, `scene drawn at ${backing[0]} px for ${backing[1]} device pixels`);
+    const picture = await page.$eval('#orchestra', (img) => [img.complete && img.naturalWidth, img.currentSrc]);
+    // naturalWidth is in CSS pixels: 546 for either picture once loaded.
+    const wanted = [view.ratio >= 2 ? 'orchester-2x.webp' : 'orchester.webp', 546];
+    check(picture[1].endsWith(wanted[0]) && picture[0] === wanted[1], `orchestra ${picture} at pixel ratio ${view.ratio}`);
 
     // The spacing slider from the keyboard.
     await page.focus('#abRange');
