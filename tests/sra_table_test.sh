@@ -207,7 +207,9 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
     "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
     "--width nan --distance 8" "--width 1e3 --distance 8" "--width 16 --distance" "--width= --distance 8" \
-    "--help=1" "--version=x" "-x" "--" "micab" "--micab 1-2-3" "--pattern 2.5"; do
+    "--help=1" "--version=x" "-x" "--" "micab" "--micab 1-2-3" "--pattern 2.5" \
+    "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17 --micalpha 60-180" \
+    "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 0-40 --micalpha 110"; do
     # shellcheck disable=SC2086
     out=$("$tool" $bad 2>/tmp/sra_err.$$)
     rc=$?
@@ -231,6 +233,11 @@ done
 check "SVG by its extension" "SVG" "$(file -b /tmp/sra_chart.$$.svg | grep -o SVG)"
 check "PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.png | grep -o PNG)"
 check "curve PNG by its extension" "PNG" "$(file -b /tmp/sra_chart.$$.curve.png | grep -o PNG)"
+for zoom in "--micab 0-40 --micalpha 60-180" "--micab 0-300" "--micalpha=90-180"; do
+    # shellcheck disable=SC2086
+    err=$("$tool" --chart "$work/zoom.svg" --pattern 2 $zoom 2>&1)
+    check "a chart over '$zoom': exit code and nothing said" "0 " "$? $err"
+done
 rm -f /tmp/sra_chart.$$.* /tmp/sra_err.$$
 
 # No display is ever needed or opened, whatever the environment says about one: every value of
@@ -257,17 +264,23 @@ done
 # as it was.
 # shellcheck disable=SC2016
 write_case() { # folder, chart name, file size limit in KB or "-"
-    local dir=$1 name=$2 limit=$3
+    local dir=$1 name=$2 limit=$3 as=()
+    # Root may write into any folder: a folder without write permission is tried as nobody.
+    if [[ $name == locked/* && $(id -u) == 0 ]]; then
+        as=(env HOME="$work/home" setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
     (
         cd "$dir" || exit 99
         trap '' XFSZ
         [ "$limit" = - ] || ulimit -f "$limit"
         case $name in
-            *curve*) exec "$tool" --chart "$name" --curve --micab 300 --micalpha 0 --pattern 0 ;;
-            *) exec "$tool" --chart "$name" --pattern 1 ;;
+            *curve*) exec "${as[@]}" "$tool" --chart "$name" --curve --micab 300 --micalpha 0 --pattern 0 ;;
+            *) exec "${as[@]}" "$tool" --chart "$name" --pattern 1 ;;
         esac
     )
 }
+mkdir -m 777 "$work/home"
+chmod 755 "$work"
 for kind in svg png; do
     "$tool" --chart "$work/good.$kind" --pattern 2
     "$tool" --chart "$work/new.$kind" --pattern 1
@@ -275,13 +288,13 @@ for kind in svg png; do
         "onto /dev/full|-|No space left on device" "missing folder|-|No such file or directory" \
         "no permission|-|Permission denied" "existing chart, disk full|20|File too large"; do
         IFS='|' read -r what limit reason <<<"$case"
-        dir=$work/case && rm -rf "$dir" && mkdir "$dir"
+        dir=$work/case && rm -rf "$dir" && mkdir -m 755 "$dir"
         name=chart.$kind
         case $what in
             *curve*) name=curve.$kind ;;
             *dev/full*) ln -s /dev/full "$dir/$name" ;;
             *missing*) name=missing/chart.$kind ;;
-            *permission*) name=/sys/chart.$kind ;; # a place where not even root may make a file
+            *permission*) name=locked/chart.$kind && mkdir -m 555 "$dir/locked" ;;
             *existing*) cp "$work/good.$kind" "$dir/$name" ;;
         esac
         before=$(cd "$dir" && ls -l)

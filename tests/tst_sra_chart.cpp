@@ -1,6 +1,7 @@
 // The charts of sra-table against its own table: the lines of the SVG lie on the configurations of
-// their labelled angle, the PNG shows one line where the table puts it, the curve chart's text is
-// drawn.
+// their labelled angle, each label sits on its line in a gap that no other line or label enters,
+// nothing is drawn outside the plot, the PNG shows a line where the table puts it, anti-aliased at
+// print resolution, and the sheet's texts are drawn.
 #include "tools/srachart.h"
 
 #include <QFile>
@@ -25,9 +26,9 @@ QByteArray run(const QStringList& arguments)
     tool.start(QStringLiteral(SRA_TABLE_PATH), arguments);
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         qWarning() << "sra-table" << arguments << "failed:" << tool.readAllStandardError();
-        return {};
+        return QByteArray("failed");
     }
-    return tool.readAllStandardOutput();
+    return tool.readAllStandardOutput() + tool.readAllStandardError();
 }
 
 // The table of one pattern: full and 75 % angle by [spacing * 181 + axis angle]; -1 where empty.
@@ -40,9 +41,13 @@ struct Table {
     }
 };
 
-Table tableOf(int pattern)
+const Table& tableOf(int pattern)
 {
-    Table table;
+    static std::map<int, Table> tables;
+    Table& table = tables[pattern];
+    if (!table.angle100.empty()) {
+        return table;
+    }
     const QList<QByteArray> lines = run({"--pattern", QString::number(pattern)}).split('\n');
     for (const QByteArray& line : lines.mid(1)) {
         const QList<QByteArray> cells = line.split(',');
@@ -54,40 +59,121 @@ Table tableOf(int pattern)
     return table;
 }
 
-using Points = std::vector<QPointF>;
-
-// The lines of one SVG file by label and colour: each path drawn before a text "N °" of its colour
-// belongs to that label.
-std::map<std::pair<QString, QString>, Points> labelledLines(const QString& file)
+// Whether a picture point of a panel lies on the line of `level`: within one grid step (1 cm,
+// 1 degree) of a configuration whose angle, from the table, is the level, or between a smaller and a
+// larger angle where the table steps over it.
+bool onLevel(const chart::PatternChart& c, int panel, QPointF point, int level, QString* where)
 {
-    QFile svg(file);
-    if (!svg.open(QIODevice::ReadOnly)) {
-        return {};
+    const chart::View& view = c.views[panel];
+    const QRectF plot = chart::plotOf(panel);
+    const double ab =
+        view.spacingCm.first + (point.x() - plot.left()) / plot.width() * (view.spacingCm.last - view.spacingCm.first);
+    const double alpha = view.axisAngleDeg.first + (plot.bottom() - point.y()) / plot.height() *
+                                                       (view.axisAngleDeg.last - view.axisAngleDeg.first);
+    *where = QStringLiteral("(%1 cm, %2°)").arg(ab).arg(alpha);
+    const Table& table = tableOf(c.pattern);
+    bool equal = false;
+    bool below = false;
+    bool above = false;
+    for (int a = int(std::ceil(ab - 1)); a <= int(std::floor(ab + 1)); ++a) {
+        for (int w = int(std::ceil(alpha - 1)); w <= int(std::floor(alpha + 1)); ++w) {
+            if (a < 0 || a > 300 || w < 0 || w > 180) {
+                continue;
+            }
+            // A 75 % angle never reached lies beyond every line.
+            const int angle = table.at(panel, a, w) < 0 ? 1000 : table.at(panel, a, w);
+            equal = equal || angle == level;
+            below = below || angle < level;
+            above = above || angle > level;
+        }
     }
-    std::map<std::pair<QString, QString>, Points> lines;
-    std::map<QString, Points> pending; // by stroke colour
-    QStringList strokes;               // of the enclosing groups
-    QXmlStreamReader xml(&svg);
+    return equal || (below && above);
+}
+
+// The pieces of one path element.
+using Pieces = std::vector<QPolygonF>;
+
+Pieces piecesOf(const QString& d)
+{
+    Pieces pieces;
+    const QRegularExpression token(QStringLiteral("[MLZ]|-?[0-9.]+(e-?[0-9]+)?"));
+    QString command;
+    std::vector<double> numbers;
+    const auto take = [&] {
+        for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
+            if (command == QLatin1String("M") && i == 0) {
+                pieces.emplace_back();
+            }
+            if (pieces.empty()) {
+                pieces.emplace_back();
+            }
+            pieces.back() << QPointF(numbers[i], numbers[i + 1]);
+        }
+        numbers.clear();
+    };
+    for (auto match = token.globalMatch(d); match.hasNext();) {
+        const QString t = match.next().captured();
+        if (t == QLatin1String("M") || t == QLatin1String("L") || t == QLatin1String("Z")) {
+            take();
+            command = t;
+        } else {
+            numbers.push_back(t.toDouble());
+        }
+    }
+    take();
+    return pieces;
+}
+
+struct Svg {
+    // Stroked paths by stroke colour, in the order drawn.
+    std::vector<std::pair<QString, Pieces>> paths;
+    // The line of each label "N °" by colour: the path of its colour drawn just before it.
+    std::map<std::pair<QString, QString>, Pieces> labelled;
+    QStringList texts;
+};
+
+Svg readSvg(const QString& file)
+{
+    Svg svg;
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        return svg;
+    }
+    std::map<QString, Pieces> pending;
+    struct Group {
+        QString stroke;
+        QString fill;
+        QString transform;
+    };
+    std::vector<Group> groups;
+    QXmlStreamReader xml(&input);
     const QRegularExpression label(QStringLiteral("^\\d+ °$"));
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("g")) {
-            strokes.push_back(xml.attributes().value("stroke").toString());
+            groups.push_back({xml.attributes().value("stroke").toString(), xml.attributes().value("fill").toString(),
+                              xml.attributes().value("transform").toString()});
         } else if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
-            strokes.pop_back();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("path") && !strokes.isEmpty()) {
-            Points& points = pending[strokes.back()];
-            points.clear();
-            const auto numbers =
-                xml.attributes().value("d").toString().split(QRegularExpression("[ ,MLZ]+"), Qt::SkipEmptyParts);
-            for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
-                points.emplace_back(numbers[i].toDouble(), numbers[i + 1].toDouble());
+            groups.pop_back();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("path") && !groups.empty() &&
+                   groups.back().fill == QLatin1String("none")) {
+            const QString stroke = groups.back().stroke;
+            // Only paths in the sheet's own coordinates count; the generator writes no transform for them.
+            const bool plain = std::all_of(groups.begin(), groups.end(), [](const Group& g) {
+                return g.transform.isEmpty() || g.transform == QLatin1String("matrix(1,0,0,1,0,0)");
+            });
+            if (!plain) {
+                continue;
             }
+            Pieces pieces = piecesOf(xml.attributes().value("d").toString());
+            svg.paths.emplace_back(stroke, pieces);
+            pending[stroke] = pieces;
         } else if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
             const QString colour = xml.attributes().value("fill").toString();
             const QString text = xml.readElementText();
+            svg.texts << text;
             if (label.match(text).hasMatch() && !pending[colour].empty()) {
-                lines[{text, colour}] = pending[colour];
+                svg.labelled[{text, colour}] = pending[colour];
                 pending[colour].clear();
             }
         }
@@ -96,7 +182,18 @@ std::map<std::pair<QString, QString>, Points> labelledLines(const QString& file)
         qWarning() << "SVG does not read:" << xml.errorString();
         return {};
     }
-    return lines;
+    return svg;
+}
+
+QString colourOf(int panel)
+{
+    return panel == 0 ? QStringLiteral("#343434") : QStringLiteral("#ff3434");
+}
+
+// Whether a segment runs into the inside of a box.
+bool entersBox(QPointF a, QPointF b, const QRectF& box)
+{
+    return !chart::clippedTo(QPolygonF({a, b}), box).empty();
 }
 
 } // namespace
@@ -108,193 +205,340 @@ class TestSraChart : public QObject
 private:
     QTemporaryDir dir_;
 
-private slots:
-    // Every point of a labelled line lies within one grid step (1 cm, 1 degree) of a configuration
-    // whose angle, from the table, is the line's value; where the table steps over that value between
-    // two neighbours, the point lies between a smaller and a larger angle.
-    void svgLinesLieOnTheirAngle_data()
+    // The chart sra-table draws for these options, and its file.
+    QString chartFile(const QStringList& options, const QString& name)
+    {
+        const QString file = dir_.filePath(name);
+        const QByteArray said = run(QStringList{"--chart", file} + options);
+        return said.isEmpty() ? file : QString();
+    }
+
+    static chart::PatternChart chartOf(int pattern, const QString& spacing, const QString& axis)
+    {
+        const auto range = [](const QString& text) -> std::optional<model::Range> {
+            if (text.isEmpty()) {
+                return std::nullopt;
+            }
+            return model::Range{text.section('-', 0, 0).toInt(), text.section('-', 1, 1).toInt()};
+        };
+        if (!spacing.isEmpty() && !spacing.contains('-')) {
+            return chart::markedPatternChartOf(pattern, spacing.toInt(), axis.toInt());
+        }
+        return chart::patternChartOf(pattern, range(spacing), range(axis));
+    }
+
+    static QStringList optionsOf(int pattern, const QString& spacing, const QString& axis)
+    {
+        QStringList options{"--pattern", QString::number(pattern)};
+        if (!spacing.isEmpty()) {
+            options << "--micab" << spacing;
+        }
+        if (!axis.isEmpty()) {
+            options << "--micalpha" << axis;
+        }
+        return options;
+    }
+
+    static void addCharts()
     {
         QTest::addColumn<int>("pattern");
-        QTest::addColumn<int>("panel"); // 0 full angle, 1 the 75 % angle
-        QTest::addColumn<int>("level");
-        QTest::newRow("cardioid 60") << 2 << 0 << 60;
-        QTest::newRow("cardioid 100") << 2 << 0 << 100;
-        QTest::newRow("cardioid 140") << 2 << 0 << 140;
-        QTest::newRow("cardioid 180") << 2 << 0 << 180;
-        QTest::newRow("cardioid 75 %, 80") << 2 << 1 << 80;
-        QTest::newRow("omni 100") << 0 << 0 << 100;
-        QTest::newRow("omni 75 %, 120") << 0 << 1 << 120;
-        QTest::newRow("figure-of-eight 90") << 4 << 0 << 90;
+        QTest::addColumn<QString>("spacing"); // a range zooms, a single value marks
+        QTest::addColumn<QString>("axis");
+        QTest::addColumn<bool>("all"); // every line labelled; where lines crowd or barely enter, most
+        QTest::newRow("omni") << 0 << QString() << QString() << true;
+        QTest::newRow("wide cardioid") << 1 << QString() << QString() << true;
+        QTest::newRow("cardioid") << 2 << QString() << QString() << true;
+        QTest::newRow("cardioid, ORTF marked") << 2 << "17"
+                                               << "110" << true;
+        QTest::newRow("cardioid, 120 cm marked, beyond the lines") << 2 << "120"
+                                                                   << "20" << true;
+        QTest::newRow("cardioid, zoomed into the corner") << 2 << "0-40"
+                                                          << "60-180" << false;
+        for (int pattern = 0; pattern < 5; ++pattern) {
+            QTest::addRow("pattern %d, whole range", pattern) << pattern << "0-300"
+                                                              << "0-180" << false;
+        }
+        QTest::newRow("hypercardioid") << 3 << QString() << QString() << true;
+        QTest::newRow("figure-of-eight") << 4 << QString() << QString() << true;
+        QTest::newRow("figure-of-eight, narrow spacings") << 4 << "0-20" << QString() << false;
     }
+
+private slots:
+    // Every point of a labelled line lies on a configuration of its angle.
+    void svgLinesLieOnTheirAngle_data() { addCharts(); }
     void svgLinesLieOnTheirAngle()
     {
         QFETCH(int, pattern);
-        QFETCH(int, panel);
-        QFETCH(int, level);
+        QFETCH(QString, spacing);
+        QFETCH(QString, axis);
         QVERIFY(dir_.isValid());
-        const QString file = dir_.filePath(QStringLiteral("chart%1.svg").arg(pattern));
-        QCOMPARE(run({"--chart", file, "--pattern", QString::number(pattern)}), QByteArray());
-        const Table table = tableOf(pattern);
-        QCOMPARE(table.angle100.size(), size_t(301 * kAxisAngles));
-        const auto lines = labelledLines(file);
-        const QString colour = panel == 0 ? QStringLiteral("#343434") : QStringLiteral("#ff3434");
-        const auto line = lines.find({QString::number(level) + QStringLiteral(" °"), colour});
-        QVERIFY2(line != lines.end(), "no line with that label");
-        const Points& points = line->second;
-        QVERIFY2(points.size() > 50, qPrintable(QString::number(points.size())));
-        for (const QPointF& point : points) {
-            const double ab = (point.x() - chart::xOfSpacing(panel, 0)) / chart::kPixelsPerCm;
-            const double alpha = (chart::yOfAxisAngle(0) - point.y()) / chart::kPixelsPerDeg;
-            bool equal = false;
-            bool below = false;
-            bool above = false;
-            for (int a = int(std::ceil(ab - 1)); a <= int(std::floor(ab + 1)); ++a) {
-                for (int w = int(std::ceil(alpha - 1)); w <= int(std::floor(alpha + 1)); ++w) {
-                    if (a < 0 || a > 300 || w < 0 || w > 180) {
-                        continue;
-                    }
-                    // A 75 % angle never reached lies beyond every line.
-                    const int angle = table.at(panel, a, w) < 0 ? 1000 : table.at(panel, a, w);
-                    equal = equal || angle == level;
-                    below = below || angle < level;
-                    above = above || angle > level;
+        const QString file = chartFile(optionsOf(pattern, spacing, axis), QStringLiteral("lines.svg"));
+        QVERIFY(!file.isEmpty());
+        const chart::PatternChart c = chartOf(pattern, spacing, axis);
+        const Svg svg = readSvg(file);
+        QVERIFY(svg.labelled.size() > 3);
+        for (const auto& [key, pieces] : svg.labelled) {
+            const int panel = key.second == colourOf(0) ? 0 : 1;
+            const int level = key.first.section(' ', 0, 0).toInt();
+            for (const QPolygonF& piece : pieces) {
+                for (const QPointF& point : piece) {
+                    QString where;
+                    QVERIFY2(
+                        onLevel(c, panel, point, level, &where),
+                        qPrintable(
+                            QStringLiteral("point %1 of the %2° line in panel %3").arg(where).arg(level).arg(panel)));
                 }
             }
-            QVERIFY2(equal || (below && above),
-                     qPrintable(QStringLiteral("point (%1 cm, %2°) of the %3° line").arg(ab).arg(alpha).arg(level)));
         }
     }
 
-    // Every line keeps a label of its own that no other label covers: on the line, hiding no point of
-    // another line, or below the plot, joined by a leader to a point of its line.
-    void labelsReadable_data()
-    {
-        QTest::addColumn<int>("pattern");
-        QTest::addColumn<bool>("marked");
-        QTest::newRow("omni") << 0 << false;
-        QTest::newRow("wide cardioid") << 1 << false;
-        QTest::newRow("cardioid") << 2 << false;
-        QTest::newRow("cardioid, ORTF marked") << 2 << true;
-        QTest::newRow("hypercardioid") << 3 << false;
-        QTest::newRow("figure-of-eight") << 4 << false;
-    }
-    void labelsReadable()
+    // Every line keeps a label of its own: on the line, in a gap that no line enters, clear of every
+    // other label and of the mark, within the plot.
+    void labelsOnTheirLines_data() { addCharts(); }
+    void labelsOnTheirLines()
     {
         QFETCH(int, pattern);
-        QFETCH(bool, marked);
+        QFETCH(QString, spacing);
+        QFETCH(QString, axis);
         QVERIFY(dir_.isValid());
-        const QString file = dir_.filePath(QStringLiteral("labels%1.svg").arg(pattern));
-        QStringList arguments{"--chart", file, "--pattern", QString::number(pattern)};
-        if (marked) {
-            arguments << "--micab"
-                      << "17"
-                      << "--micalpha"
-                      << "110";
-        }
-        QCOMPARE(run(arguments), QByteArray());
-        const auto lines = labelledLines(file);
-        const std::vector<chart::LabelPlace> places = chart::patternChartLabels(pattern, marked, 17, 110);
+        const QString file = chartFile(optionsOf(pattern, spacing, axis), QStringLiteral("labels.svg"));
+        QVERIFY(!file.isEmpty());
+        const chart::PatternChart c = chartOf(pattern, spacing, axis);
+        const Svg svg = readSvg(file);
+        const std::vector<chart::LabelPlace> places = chart::patternChartLabels(c);
 
-        QCOMPARE(places.size(), lines.size());
+        // A label for every line drawn, or for all but a few where lines crowd or barely enter the view.
+        QFETCH(bool, all);
+        int lines = 0;
+        for (const auto& [stroke, pieces] : svg.paths) {
+            lines += stroke == colourOf(0) || stroke == colourOf(1) ? 1 : 0;
+        }
+        QCOMPARE(places.size(), svg.labelled.size());
+        QVERIFY2(all ? int(places.size()) == lines : places.size() * 10 >= size_t(lines) * 8,
+                 qPrintable(QStringLiteral("%1 labels for %2 lines").arg(places.size()).arg(lines)));
         for (size_t i = 0; i < places.size(); ++i) {
             const chart::LabelPlace& place = places[i];
             const QString what = QStringLiteral("label %1 ° in panel %2").arg(place.level).arg(place.panel);
+            QVERIFY2(chart::plotOf(place.panel).contains(place.box), qPrintable(what + " leaves the plot"));
             for (size_t j = 0; j < i; ++j) {
                 QVERIFY2(!places[j].box.intersects(place.box),
                          qPrintable(what + QStringLiteral(" overlaps %1 °").arg(places[j].level)));
             }
-            const QString colour = place.panel == 0 ? QStringLiteral("#343434") : QStringLiteral("#ff3434");
-            const auto own = lines.find({QString::number(place.level) + QStringLiteral(" °"), colour});
-            QVERIFY2(own != lines.end(), qPrintable(what + QStringLiteral(" has no line")));
-            const QRectF plot(chart::xOfSpacing(place.panel, 0), chart::yOfAxisAngle(180), chart::kPlotWidth,
-                              chart::kPlotHeight);
-            if (place.outside) {
-                QVERIFY2(place.box.top() >= plot.bottom() && place.box.bottom() <= plot.bottom() + chart::kLabelStrip &&
-                             place.box.left() >= plot.left() && place.box.right() <= plot.right(),
-                         qPrintable(what + QStringLiteral(" is not in the strip below the plot")));
-                QVERIFY2(std::any_of(own->second.begin(), own->second.end(),
-                                     [&](const QPointF& point) { return QLineF(point, place.anchor).length() < 0.5; }),
-                         qPrintable(what + QStringLiteral(": its leader does not start on its line")));
-                continue;
+            const auto own =
+                svg.labelled.find({QString::number(place.level) + QStringLiteral(" °"), colourOf(place.panel)});
+            QVERIFY2(own != svg.labelled.end(), qPrintable(what + " has no line"));
+            // On its line, in a gap: its own line ends at the label's edge (and the line's points lie on
+            // its angle, as svgLinesLieOnTheirAngle holds).
+            bool ends = false;
+            for (const QPolygonF& piece : own->second) {
+                for (const QPointF& end : {piece.first(), piece.last()}) {
+                    ends = ends || (place.box.adjusted(-0.6, -0.6, 0.6, 0.6).contains(end) &&
+                                    !place.box.adjusted(0.6, 0.6, -0.6, -0.6).contains(end));
+                }
             }
-            QVERIFY2(plot.contains(place.box), qPrintable(what + QStringLiteral(" leaves the plot")));
-            QVERIFY2(
-                std::any_of(own->second.begin(), own->second.end(),
-                            [&](const QPointF& point) { return QLineF(point, place.box.center()).length() < 0.5; }),
-                qPrintable(what + QStringLiteral(" is not on its line")));
-            for (const auto& [key, points] : lines) {
-                if (key.second != colour || key.first == own->first.first) {
+            QVERIFY2(ends, qPrintable(what + " is not in a gap of its line"));
+            // No line of the panel runs into it.
+            const QRectF inner = place.box.adjusted(0.5, 0.5, -0.5, -0.5);
+            for (const auto& [stroke, pieces] : svg.paths) {
+                if (stroke != colourOf(place.panel)) {
                     continue;
                 }
-                for (const QPointF& point : points) {
-                    QVERIFY2(!place.box.contains(point),
-                             qPrintable(what + QStringLiteral(" hides the line ") + key.first));
+                for (const QPolygonF& piece : pieces) {
+                    for (qsizetype k = 0; k + 1 < piece.size(); ++k) {
+                        QVERIFY2(
+                            !entersBox(piece[k], piece[k + 1], inner),
+                            qPrintable(what +
+                                       QStringLiteral(" is crossed at (%1, %2)").arg(piece[k].x()).arg(piece[k].y())));
+                    }
+                }
+            }
+            if (c.marked) {
+                const QPointF dot = chart::pointOf(c, place.panel, c.spacingCm, c.axisAngleDeg);
+                QVERIFY2(QLineF(dot, place.box.center()).length() > 10, qPrintable(what + " covers the mark"));
+            }
+        }
+    }
+
+    // The default range of each pattern holds all its lines: as many as over the whole range. It is
+    // narrower than the whole range, and the mark is always in view.
+    void defaultRangeHoldsTheLines_data()
+    {
+        QTest::addColumn<int>("pattern");
+        for (int pattern = 0; pattern < 5; ++pattern) {
+            QTest::addRow("pattern %d", pattern) << pattern;
+        }
+    }
+    void defaultRangeHoldsTheLines()
+    {
+        QFETCH(int, pattern);
+        const QString whole =
+            chartFile({"--pattern", QString::number(pattern), "--micab", "0-300", "--micalpha", "0-180"},
+                      QStringLiteral("whole.svg"));
+        const QString usual = chartFile({"--pattern", QString::number(pattern)}, QStringLiteral("usual.svg"));
+        QVERIFY(!whole.isEmpty() && !usual.isEmpty());
+        const auto linesOf = [](const QString& file) {
+            std::map<QString, int> lines; // by colour
+            for (const auto& [stroke, pieces] : readSvg(file).paths) {
+                lines[stroke] += 1;
+            }
+            return std::make_pair(lines[colourOf(0)], lines[colourOf(1)]);
+        };
+        const auto wholeLines = linesOf(whole);
+        QVERIFY(wholeLines.first > 10 && wholeLines.second > 10);
+        QCOMPARE(linesOf(usual), wholeLines);
+        const chart::PatternChart c = chart::patternChartOf(pattern, std::nullopt, std::nullopt);
+        QVERIFY2(c.views[0].spacingCm.last <= 160, qPrintable(QString::number(c.views[0].spacingCm.last)));
+        const chart::PatternChart marked = chart::markedPatternChartOf(pattern, 250, 170);
+        for (const chart::View& view : marked.views) {
+            QVERIFY(view.spacingCm.first <= 250 && view.spacingCm.last >= 250);
+            QVERIFY(view.axisAngleDeg.first <= 170 && view.axisAngleDeg.last >= 170);
+        }
+    }
+
+    // Nothing is drawn outside the plot: every point of every stroked path of the sheet's lines and
+    // curves lies within the frame, the steep curve of a wide omni pair too.
+    void svgStaysInTheFrame_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QRectF>("plot");
+        QTest::addColumn<int>("paths"); // at least
+        const QRectF curve = chart::curvePlot();
+        QTest::newRow("curve, 300 cm omni")
+            << QStringList{"--curve", "--micab", "300", "--micalpha", "0", "--pattern", "0"} << curve << 3;
+        QTest::newRow("curve, Blumlein") << QStringList{"--curve", "--micab", "0", "--micalpha", "90", "--pattern", "4"}
+                                         << curve << 3;
+        QTest::newRow("curve, ORTF") << QStringList{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}
+                                     << curve << 3;
+        QTest::newRow("cardioid zoomed, full angle")
+            << QStringList{"--pattern", "2", "--micab", "10-50", "--micalpha", "40-120"} << chart::plotOf(0) << 5;
+        QTest::newRow("omni, default range") << QStringList{"--pattern", "0"} << chart::plotOf(0) << 5;
+    }
+    void svgStaysInTheFrame()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QRectF, plot);
+        QFETCH(int, paths);
+        const QString file = chartFile(options, QStringLiteral("frame.svg"));
+        QVERIFY(!file.isEmpty());
+        const Svg svg = readSvg(file);
+        const QRectF frame = plot.adjusted(-0.01, -0.01, 0.01, 0.01);
+        int inPlot = 0;
+        int points = 0;
+        for (const auto& [stroke, pieces] : svg.paths) {
+            // The frame of the other panel and the grid are drawn as lines of their own; the paths
+            // that start in this plot are its curves and lines.
+            if (pieces.empty() || pieces.front().isEmpty() || !frame.contains(pieces.front().first())) {
+                continue;
+            }
+            ++inPlot;
+            for (const QPolygonF& piece : pieces) {
+                for (const QPointF& point : piece) {
+                    ++points;
+                    QVERIFY2(frame.contains(point), qPrintable(QStringLiteral("(%1, %2) of a path in %3 is outside")
+                                                                   .arg(point.x())
+                                                                   .arg(point.y())
+                                                                   .arg(stroke)));
+                }
+            }
+        }
+        QVERIFY2(inPlot >= paths, qPrintable(QString::number(inPlot)));
+        QVERIFY(points > 90);
+        // And no path begins outside the plot and comes into it: all of the sheet's stroked paths are
+        // either in the plot or elsewhere entirely.
+        for (const auto& [stroke, pieces] : svg.paths) {
+            for (const QPolygonF& piece : pieces) {
+                if (piece.isEmpty() || frame.contains(piece.first())) {
+                    continue;
+                }
+                for (const QPointF& point : piece) {
+                    QVERIFY2(!plot.adjusted(1, 1, -1, -1).contains(point), qPrintable("a path reaches into the plot"));
                 }
             }
         }
     }
 
     // The 100 ° line of the cardioid chart in the PNG: on each row of axis angle, the table's last
-    // spacing with a full angle of 100 ° or more is where the line's pixels are.
+    // spacing with a full angle of 100 ° or more is where the line's pixels are. The PNG is drawn at
+    // 300 dpi for the sheet's size, anti-aliased, and says so.
     void pngLineWhereTheTableIs()
     {
         QVERIFY(dir_.isValid());
-        const QString file = dir_.filePath(QStringLiteral("chart.png"));
-        QCOMPARE(run({"--chart", file, "--pattern", "2"}), QByteArray());
+        const QString file = chartFile({"--pattern", "2"}, QStringLiteral("chart.png"));
+        QVERIFY(!file.isEmpty());
         const QImage image(file);
-        QCOMPARE(image.size(), QSize(int(chart::kPatternChartWidth), int(chart::kPatternChartHeight)));
-        const Table table = tableOf(2);
-        const QRgb line = qRgb(52, 52, 52);
+        QCOMPARE(image.size(), chart::pngSize(chart::kPatternChartWidth, chart::kPatternChartHeight));
+        QVERIFY2(image.width() >= 3200, qPrintable(QString::number(image.width())));
+        QCOMPARE(image.dotsPerMeterX(), 11811);
+        QCOMPARE(image.dotsPerMeterY(), 11811);
+        const chart::PatternChart c = chart::patternChartOf(2, std::nullopt, std::nullopt);
+        const Table& table = tableOf(2);
         int rows = 0;
         int found = 0;
-        for (int alpha = 0; alpha <= 180; ++alpha) {
+        int soft = 0;
+        for (int alpha = c.views[0].axisAngleDeg.first; alpha <= c.views[0].axisAngleDeg.last; ++alpha) {
             int last = -1;
             for (int ab = 0; ab <= 300 && table.at(0, ab, alpha) >= 100; ++ab) {
                 last = ab;
             }
-            if (last < 0 || last == 300) {
+            if (last < 0 || last >= c.views[0].spacingCm.last) {
                 continue;
             }
             ++rows;
-            const int x = int(std::lround(chart::xOfSpacing(0, last)));
-            const int y = int(std::lround(chart::yOfAxisAngle(alpha)));
+            const QPointF at = chart::pointOf(c, 0, last, alpha) * chart::kPngScale;
+            const int x = int(std::lround(at.x()));
+            const int y = int(std::lround(at.y()));
             bool dark = false;
-            for (int dx = -2; dx <= 2; ++dx) {
-                dark = dark || image.pixel(x + dx, y) == line;
+            bool partial = false;
+            for (int dx = -6; dx <= 6; ++dx) {
+                const int grey = qGray(image.pixel(x + dx, y));
+                dark = dark || grey < 80;
+                partial = partial || (grey > 90 && grey < 200);
             }
             found += dark ? 1 : 0;
+            soft += dark && partial ? 1 : 0;
         }
-        qInfo() << found << "of" << rows << "rows show the 100 ° line where the table has it";
-        QVERIFY(rows > 150);
-        // Where the lines crowd, the white boxes of labels cover some rows of the line.
-        QVERIFY2(found * 4 > rows * 3, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(rows)));
+        qInfo() << found << "of" << rows << "rows show the 100 ° line where the table has it," << soft
+                << "with soft edges";
+        QVERIFY(rows > 100);
+        // The label's gap takes a few rows of the line.
+        QVERIFY2(found * 10 > rows * 9, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(rows)));
+        QVERIFY2(soft * 10 > found * 7, qPrintable(QStringLiteral("%1 of %2").arg(soft).arg(found)));
     }
 
-    // Text is really drawn without a display: the titles hold dark pixels, in both outputs.
+    // The sheet's texts are drawn without a display: the titles hold dark pixels in the PNG, and the
+    // SVG holds the texts, the axis titles and the line about the model.
     void textIsDrawn()
     {
         QVERIFY(dir_.isValid());
-        const QString png = dir_.filePath(QStringLiteral("curve.png"));
-        QCOMPARE(run({"--chart", png, "--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}),
-                 QByteArray());
+        const QStringList curve{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"};
+        const QString png = chartFile(curve, QStringLiteral("curve.png"));
+        QVERIFY(!png.isEmpty());
         const QImage image(png);
         QVERIFY(!image.isNull());
         int dark = 0;
-        for (int y = 16; y < 42; ++y) {
+        for (int y = int(16 * chart::kPngScale); y < int(42 * chart::kPngScale); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
             }
         }
-        QVERIFY2(dark > 300, qPrintable(QString::number(dark)));
-        const QString svg = dir_.filePath(QStringLiteral("curve.svg"));
-        QCOMPARE(run({"--chart", svg, "--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}),
-                 QByteArray());
-        QFile file(svg);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        QVERIFY(text.contains(QStringLiteral(">Lokalisationskurve – 17 cm, 110 °, Niere<")));
-        QVERIFY(text.contains(QStringLiteral(">34 ° → 68 °<")));
-        QVERIFY(text.contains(QStringLiteral(">47 ° → 94 °<")));
+        QVERIFY2(dark > 1500, qPrintable(QString::number(dark)));
+        const QString assumptions = QStringLiteral("Modell, keine Messung: ebene Welle (343 m/s), Mikrofone erster "
+                                                   "Ordnung, feste Polynome für Laufzeit- und Pegelanteil; Raum, "
+                                                   "Entfernung und reale Kapseln fehlen.");
+        const QStringList curveTexts = readSvg(chartFile(curve, QStringLiteral("curve.svg"))).texts;
+        for (const QString& text : {QStringLiteral("Lokalisationskurve – 17 cm, 110 °, Niere"),
+                                    QStringLiteral("34 ° → 68 °"), QStringLiteral("47 ° → 94 °"), assumptions}) {
+            QVERIFY2(curveTexts.contains(text), qPrintable(text));
+        }
+        const QStringList patternTexts =
+            readSvg(chartFile({"--pattern", "2", "--micab", "17", "--micalpha", "110"}, QStringLiteral("ortf.svg")))
+                .texts;
+        for (const QString& text :
+             {QStringLiteral("Achsenwinkel (°)"), QStringLiteral("Abstand (cm)"), QStringLiteral("17 cm, 110 °: 94 °"),
+              QStringLiteral("Markiert: 17 cm, 110 °, Niere – Aufnahmewinkel 94 °, 75 %: 68 °"), assumptions}) {
+            QVERIFY2(patternTexts.contains(text), qPrintable(text));
+        }
+        QVERIFY(!patternTexts.contains(QStringLiteral("Winkel (°)")));
     }
 };
 

@@ -312,9 +312,11 @@ int curveOrChart(const Option* options, bool curve, const std::string& chartFile
     if (!curve && !pattern.single()) {
         return usageError("--chart needs one pattern: --pattern N");
     }
+    // One value each marks a configuration; ranges show only those configurations.
     const bool marked = ab.single() && alpha.single();
-    if (!curve && !marked && (ab.given || alpha.given)) {
-        return usageError("--chart marks one configuration, given with both --micab N and --micalpha N");
+    if (!curve && !marked && (ab.single() || alpha.single())) {
+        return usageError("--chart marks one configuration, given with both --micab N and --micalpha N, or shows "
+                          "ranges of them, --micab A-B and --micalpha A-B");
     }
     if (chartFile.empty()) {
         return printCurve(ab.range.first, alpha.range.first, pattern.range.first);
@@ -323,9 +325,14 @@ int curveOrChart(const Option* options, bool curve, const std::string& chartFile
     if (curve) {
         error = chart::writeCurveChart(chartFile, ab.range.first, alpha.range.first, pattern.range.first);
     } else if (marked) {
-        error = chart::writePatternChart(chartFile, pattern.range.first, true, ab.range.first, alpha.range.first);
+        error = chart::writePatternChart(
+            chartFile, chart::markedPatternChartOf(pattern.range.first, ab.range.first, alpha.range.first));
     } else {
-        error = chart::writePatternChart(chartFile, pattern.range.first, false, 0, 0);
+        const auto rangeOf = [](const Option& option) {
+            return option.given ? std::optional<model::Range>(option.range) : std::nullopt;
+        };
+        error = chart::writePatternChart(chartFile,
+                                         chart::patternChartOf(pattern.range.first, rangeOf(ab), rangeOf(alpha)));
     }
     if (!error.empty()) {
         std::fprintf(stderr, "sra-table: %s\n", error.c_str());

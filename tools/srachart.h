@@ -3,57 +3,92 @@
 // into an SVG file or a PNG picture, chosen by the file name's extension.
 #pragma once
 
+#include "model/searchgrid.h"
+
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
+#include <QSize>
+
+#include <optional>
 
 #include <string>
 #include <vector>
 
 namespace chart {
 
-// Where the pattern chart puts its two panels, the full angle left and the 75 % angle right, in
-// pixels (SVG units): two per centimetre of spacing across, two per degree of axis angle up.
-inline constexpr double kPixelsPerCm = 2.0;
-inline constexpr double kPixelsPerDeg = 2.0;
+// The sheet's units are SVG pixels; 132 of them make an inch, so the pattern chart fills the width of
+// a landscape A4 page. The PNG is drawn at 300 dots per inch over the same size.
+inline constexpr double kSheetDpi = 132.0;
+inline constexpr double kPngDpi = 300.0;
+inline constexpr double kPngScale = kPngDpi / kSheetDpi;
+
+// Where the pattern chart puts its two panels, the full angle left and the 75 % angle right.
 inline constexpr double kPanelWidth = 720.0;
 inline constexpr double kPlotLeft = 80.0; // within its panel
 inline constexpr double kPlotTop = 80.0;
-inline constexpr double kPlotWidth = 300 * kPixelsPerCm;
-inline constexpr double kPlotHeight = 180 * kPixelsPerDeg;
+inline constexpr double kPlotWidth = 600.0;
+inline constexpr double kPlotHeight = 360.0;
 inline constexpr double kPatternChartWidth = 2 * kPanelWidth;
-inline constexpr double kLabelStrip = 44.0; // under each plot, for the labels of crowded lines
-inline constexpr double kPatternChartHeight = 604.0;
+inline constexpr double kPatternChartHeight = 580.0;
 
-// Picture position of a configuration in panel 0 (full angle) or 1 (75 % angle).
-inline constexpr double xOfSpacing(int panel, double spacingCm)
-{
-    return panel * kPanelWidth + kPlotLeft + spacingCm * kPixelsPerCm;
-}
-inline constexpr double yOfAxisAngle(double axisAngleDeg)
-{
-    return kPlotTop + kPlotHeight - axisAngleDeg * kPixelsPerDeg;
-}
+inline constexpr double kCurveChartWidth = 860.0;
+inline constexpr double kCurveChartHeight = 580.0;
 
-// The lines of equal full and 75 % recording angle of one pattern (0..4), every 10 degrees from 40
-// to 180, each followed by its label; with `marked`, the configuration given is marked with both its
-// angles. Returns an error text, empty when the file was written.
-std::string writePatternChart(const std::string& file, int pattern, bool marked, int spacingCm, int axisAngleDeg);
+// The size of a chart's PNG in pixels.
+QSize pngSize(double width, double height);
 
-// Where a line's label goes in the pattern chart: on the line, or, with `outside`, in the strip below
-// the plot, joined by a leader to `anchor`, the line's lowest point.
+// The configurations a panel shows: spacing in cm across, axis angle in degrees up.
+struct View {
+    model::Range spacingCm{0, model::kMaxSpacingCm};
+    model::Range axisAngleDeg{0, model::kMaxAxisAngleDeg};
+};
+
+// One pattern's chart: a view of each panel (0 the full angle, 1 the 75 % angle), and the
+// configuration marked with both its angles, if any.
+struct PatternChart {
+    int pattern = 2;
+    View views[2];
+    bool marked = false;
+    int spacingCm = 0;
+    int axisAngleDeg = 0;
+};
+
+// The chart as sra-table draws it when no range is given: each panel shows the configurations its
+// lines run through (in steps of 10 cm and 10 degrees), and the marked one. Ranges given replace
+// that in both panels.
+PatternChart patternChartOf(int pattern, const std::optional<model::Range>& spacingCm,
+                            const std::optional<model::Range>& axisAngleDeg);
+PatternChart markedPatternChartOf(int pattern, int spacingCm, int axisAngleDeg);
+
+QRectF plotOf(int panel);
+
+// Picture position of a configuration in a panel.
+QPointF pointOf(const PatternChart& chart, int panel, double spacingCm, double axisAngleDeg);
+
+// The lines of equal full and 75 % recording angle every 10 degrees from 40 to 180, each followed by
+// its label. Returns an error text, empty when the file was written.
+std::string writePatternChart(const std::string& file, const PatternChart& chart);
+
+// Where a line's label goes: on the line, in a gap cut into it.
 struct LabelPlace {
     int panel = 0;
     int level = 0;
     QRectF box;
-    bool outside = false;
-    QPointF anchor;
 };
 
-// The labels of both panels of a pattern chart as writePatternChart places them, in the order drawn.
-std::vector<LabelPlace> patternChartLabels(int pattern, bool marked, int spacingCm, int axisAngleDeg);
+// The labels of both panels as writePatternChart places them, in the order drawn.
+std::vector<LabelPlace> patternChartLabels(const PatternChart& chart);
 
 // The localisation curve of one configuration: source angle across, shift in percent up, with the
 // 75 % and 100 % lines. Returns an error text, empty when the file was written.
 std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern);
+
+// The plot of the curve chart.
+QRectF curvePlot();
+
+// The pieces of a line that lie within `rect`, and the pieces outside it.
+std::vector<QPolygonF> clippedTo(const QPolygonF& line, const QRectF& rect);
+std::vector<QPolygonF> cutOut(const QPolygonF& line, const QRectF& rect);
 
 } // namespace chart
