@@ -9,10 +9,12 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
 
 const [siteDir, sraTable, reference] = process.argv.slice(2);
-const { loadModel } = await import(pathToFileURL(join(siteDir, 'model.js')));
+// The site's model.js is an ES module without imports of its own. Node 18 (Debian 12's) reads a
+// .js file outside a package marked as modules as CommonJS, so it is imported by its text.
+const modelSource = readFileSync(join(siteDir, 'model.js'), 'utf8');
+const { loadModel } = await import('data:text/javascript;base64,' + Buffer.from(modelSource).toString('base64'));
 const model = await loadModel(readFileSync(join(siteDir, 'saw.wasm')));
 
 let failures = 0;
