@@ -8,40 +8,13 @@ notification with the angles appeared. The expected angles come from sra-table.
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+import atspi_common
+from atspi_common import check, key, pump, wait_until
 
 APP, SRA_TABLE = sys.argv[1], sys.argv[2]
-failures = 0
-
-
-def check(what, condition, detail=""):
-    global failures
-    if condition:
-        print("ok: " + what)
-    else:
-        failures += 1
-        print("FAIL: " + what + (": " + detail if detail else ""))
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_until(condition, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        if condition():
-            return True
-    return condition()
 
 
 def angles(micab, micalpha, pattern):
@@ -88,38 +61,15 @@ app_process = subprocess.Popen([APP], env=env)
 
 
 def application():
-    for candidate in pyatspi.Registry.getDesktop(0):
-        try:
-            if candidate is not None and candidate.get_process_id() == app_process.pid:
-                return candidate
-        except Exception:  # an application that went away meanwhile
-            pass
-    return None
-
-
-def descendants(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from descendants(child)
+    return atspi_common.application_of(app_process)
 
 
 def focused():
-    for node in descendants(app):
-        if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+    return atspi_common.focused_in(app)
 
 
 def find(role, name):
-    for node in descendants(app):
-        if node.getRole() == role and node.name == name:
-            return node
-    return None
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+    return atspi_common.find_in(app, role, name)
 
 
 app = None
@@ -193,4 +143,4 @@ finally:
     except subprocess.TimeoutExpired:
         app_process.kill()
 
-sys.exit(1 if failures else 0)
+sys.exit(1 if atspi_common.failures else 0)

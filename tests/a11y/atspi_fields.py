@@ -19,41 +19,13 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import atspi_common  # noqa: E402
+from atspi_common import check, key, wait_until  # noqa: E402
+
 APP = sys.argv[1]
 # A request the application does not answer fails after 5 s instead of holding the test (the
 # application's first answers may take longer while it starts).
 Atspi.set_timeout(5000, 30000)
-failures = 0
-
-
-def check(what, condition, detail=""):
-    global failures
-    if condition:
-        print("ok: " + what)
-    else:
-        failures += 1
-        print("FAIL: " + what + (": " + detail if detail else ""))
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_until(condition, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        try:
-            if condition():
-                return True
-        except GLib.Error:
-            pass
-    return condition()
 
 
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -61,38 +33,15 @@ app_process = subprocess.Popen([APP], env=env)
 
 
 def application():
-    for candidate in pyatspi.Registry.getDesktop(0):
-        try:
-            if candidate is not None and candidate.get_process_id() == app_process.pid:
-                return candidate
-        except Exception:  # an application that went away meanwhile
-            pass
-    return None
-
-
-def descendants(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from descendants(child)
-
-
-def find(role, name):
-    for node in descendants(app):
-        if node.getRole() == role and node.name == name:
-            return node
-    return None
+    return atspi_common.application_of(app_process)
 
 
 def focused():
-    for node in descendants(app):
-        if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+    return atspi_common.focused_in(app)
 
 
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+def find(role, name):
+    return atspi_common.find_in(app, role, name)
 
 
 BOUNDARIES = {
@@ -249,4 +198,4 @@ finally:
     except subprocess.TimeoutExpired:
         app_process.kill()
 
-sys.exit(1 if failures else 0)
+sys.exit(1 if atspi_common.failures else 0)

@@ -1,0 +1,74 @@
+"""What the AT-SPI scripts share: checks that count their failures, waiting on the accessibility bus
+while its events are delivered, and finding the application's nodes."""
+import subprocess
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = 0
+
+
+def check(what, condition, detail=""):
+    global failures
+    if condition:
+        print("ok: " + what)
+    else:
+        failures += 1
+        print("FAIL: " + what + (": " + detail if detail else ""))
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_until(condition, seconds=10):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.05)
+        try:
+            if condition():
+                return True
+        except GLib.Error:  # a request the application did not answer in time
+            pass
+    return condition()
+
+
+def application_of(process):
+    for candidate in pyatspi.Registry.getDesktop(0):
+        try:
+            if candidate is not None and candidate.get_process_id() == process.pid:
+                return candidate
+        except Exception:  # an application that went away meanwhile
+            pass
+    return None
+
+
+def descendants(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from descendants(child)
+
+
+def focused_in(app):
+    for node in descendants(app):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def find_in(app, role, name):
+    for node in descendants(app):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
