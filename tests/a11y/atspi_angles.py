@@ -5,14 +5,13 @@ a preset, a pattern step, a typed value with Return) and checks after each chang
 that has the focus still has it and carries the new angles in its description, and that exactly one
 notification with the angles appeared. The expected angles come from sra-table.
 """
-import os
 import subprocess
 import sys
 
 import pyatspi
 
 import atspi_common
-from atspi_common import check, key, pump, wait_until
+from atspi_common import application, check, find, focused, key, pump, wait_until
 
 APP, SRA_TABLE = sys.argv[1], sys.argv[2]
 
@@ -56,20 +55,7 @@ def on_field_event(event):
 for field_event in ("object:state-changed:focused", "object:text-caret-moved", "object:text-selection-changed"):
     pyatspi.Registry.registerEventListener(on_field_event, field_event)
 
-env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-app_process = subprocess.Popen([APP], env=env)
-
-
-def application():
-    return atspi_common.application_of(app_process)
-
-
-def focused():
-    return atspi_common.focused_in(app)
-
-
-def find(role, name):
-    return atspi_common.find_in(app, role, name)
+app_process = atspi_common.start(APP)
 
 
 app = None

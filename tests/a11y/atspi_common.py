@@ -1,5 +1,6 @@
 """What the AT-SPI scripts share: checks that count their failures, waiting on the accessibility bus
 while its events are delivered, and finding the application's nodes."""
+import os
 import subprocess
 import time
 
@@ -7,6 +8,8 @@ import pyatspi
 from gi.repository import GLib
 
 failures = 0
+_process = None
+_app = None
 
 
 def check(what, condition, detail=""):
@@ -39,14 +42,24 @@ def wait_until(condition, seconds=10):
     return condition()
 
 
-def application_of(process):
-    for candidate in pyatspi.Registry.getDesktop(0):
-        try:
-            if candidate is not None and candidate.get_process_id() == process.pid:
-                return candidate
-        except Exception:  # an application that went away meanwhile
-            pass
-    return None
+def start(path):
+    """Starts the application with Qt's accessibility bridge on."""
+    global _process
+    _process = subprocess.Popen([path], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    return _process
+
+
+def application():
+    """The started application's node on the bus, once it is there."""
+    global _app
+    if _app is None:
+        for candidate in pyatspi.Registry.getDesktop(0):
+            try:
+                if candidate is not None and candidate.get_process_id() == _process.pid:
+                    _app = candidate
+            except Exception:  # an application that went away meanwhile
+                pass
+    return _app
 
 
 def descendants(node):
@@ -56,15 +69,15 @@ def descendants(node):
             yield from descendants(child)
 
 
-def focused_in(app):
-    for node in descendants(app):
+def focused():
+    for node in descendants(application()):
         if node.getState().contains(pyatspi.STATE_FOCUSED):
             return node
     return None
 
 
-def find_in(app, role, name):
-    for node in descendants(app):
+def find(role, name):
+    for node in descendants(application()):
         if node.getRole() == role and node.name == name:
             return node
     return None

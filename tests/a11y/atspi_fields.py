@@ -8,7 +8,6 @@ border the offset as its kind says, and the line must be the whole text. The lin
 run at the caret must be the whole text, the caret at the start and at the end. Last, the spacing
 field's context menu, opened from the keyboard, must be German.
 """
-import os
 import subprocess
 import sys
 import time
@@ -20,7 +19,7 @@ import pyatspi  # noqa: E402
 from gi.repository import Atspi, GLib  # noqa: E402
 
 import atspi_common  # noqa: E402
-from atspi_common import check, key, wait_until  # noqa: E402
+from atspi_common import application, check, find, focused, key, wait_until  # noqa: E402
 
 APP = sys.argv[1]
 # A request the application does not answer fails after 5 s instead of holding the test (the
@@ -28,20 +27,7 @@ APP = sys.argv[1]
 Atspi.set_timeout(5000, 30000)
 
 
-env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-app_process = subprocess.Popen([APP], env=env)
-
-
-def application():
-    return atspi_common.application_of(app_process)
-
-
-def focused():
-    return atspi_common.focused_in(app)
-
-
-def find(role, name):
-    return atspi_common.find_in(app, role, name)
+app_process = atspi_common.start(APP)
 
 
 BOUNDARIES = {
