@@ -4,10 +4,12 @@ E2E_TMP=$(mktemp -d)
 
 # Xvfb picks a free display itself (-displayfd) and writes its number once it accepts clients, so a
 # run can never land on another program's display, whatever namespace that display's socket lives in.
+# -noreset: by default the server resets whenever its last client leaves, and a client connecting in
+# that moment (the application right after a short-lived helper such as xdotool) is refused.
 e2e_xvfb() {
     local fifo="$E2E_TMP/displayfd" display=""
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 800x700x24 -br -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 800x700x24 -br -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     read -r -t 20 display <"$fifo" || true
     rm -f "$fifo"

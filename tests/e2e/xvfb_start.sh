@@ -27,4 +27,13 @@ if [ "$(sort -u <<<"$d1" | grep -c '^:[0-9]')" = 2 ]; then
 else
     echo "FAIL: two runs did not get two working displays: $d1"; fail=1
 fi
+# The server outlives its clients: a root property set by one client is still there for the next.
+# A server that resets each time its last client leaves refuses clients that arrive in that moment.
+kept=$(bash -c '. "$1/lib.sh"; e2e_xvfb && xprop -root -f SAW_PROBE 8s -set SAW_PROBE kept && xprop -root SAW_PROBE
+                kill $E2E_XVFB; rm -rf "$E2E_TMP"' _ "$here" 2>&1)
+if grep -q 'SAW_PROBE(STRING) = "kept"' <<<"$kept"; then
+    echo "ok: the display does not reset when its last client leaves"
+else
+    echo "FAIL: the display reset between two clients: $kept"; fail=1
+fi
 exit $fail
