@@ -158,6 +158,9 @@ public:
             !XTestQueryExtension(input_, &error, &error, &major, &minor)) {
             throw std::runtime_error("the X server lacks DAMAGE or XTEST");
         }
+        // A key held down through a long action would repeat (after 660 ms on Xvfb) and each
+        // repeat would be handled as a new action: a second megabyte pasted, another slider step.
+        XAutoRepeatOff(input_);
         root_ = DefaultRootWindow(watch_);
         XSelectInput(watch_, root_, SubstructureNotifyMask);
         XSync(watch_, False);
@@ -292,6 +295,36 @@ public:
     }
     void setStrict(bool strict) { strict_ = strict; }
 
+    // One timed action whose end is a change of the pixels in `region` (window coordinates), read
+    // back after each repaint of the window: for actions whose repaints begin before their result
+    // is drawn.
+    Sample measureChange(const std::function<void()>& inject, Rect region, const char* what, int limitMs)
+    {
+        settle();
+        const long long cpu0 = cpuNs(pid_);
+        const std::vector<unsigned long> before = pixels(region);
+        coverageArmed_ = true;
+        coverage_.reset(region);
+        const Clock::time_point t0 = Clock::now();
+        inject();
+        XFlush(input_);
+        Clock::time_point end{};
+        while (end == Clock::time_point{}) {
+            XEvent event;
+            if (!nextEvent(event, limitMs)) {
+                throw std::runtime_error(std::string(what) + ": no change within " + std::to_string(limitMs) + " ms");
+            }
+            const Clock::time_point t = Clock::now();
+            if (noteDamage(event) && pixels(region) != before) {
+                end = t;
+            }
+        }
+        settle();
+        const long long cpu1 = cpuNs(pid_);
+        coverageArmed_ = false;
+        return {microseconds(end - t0), static_cast<double>(cpu1 - cpu0) / 1000.0};
+    }
+
     // The CPU time the process uses while nothing happens but the caret's blinking, per second of a
     // wait of `ms` milliseconds.
     Sample idle(int ms)
@@ -423,6 +456,24 @@ public:
     }
 
 private:
+    std::vector<unsigned long> pixels(Rect r)
+    {
+        XImage* image = XGetImage(watch_, window_, r.x, r.y, static_cast<unsigned>(r.w),
+                                  static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            throw std::runtime_error("cannot read the window's pixels");
+        }
+        std::vector<unsigned long> values;
+        values.reserve(static_cast<size_t>(r.w * r.h));
+        for (int y = 0; y < r.h; ++y) {
+            for (int x = 0; x < r.w; ++x) {
+                values.push_back(XGetPixel(image, x, y));
+            }
+        }
+        XDestroyImage(image);
+        return values;
+    }
+
     bool nextEvent(XEvent& event, int timeoutMs)
     {
         if (XPending(watch_) == 0) {
@@ -508,23 +559,19 @@ Rect shifted(Rect canvas, int x, int y, int w, int h)
 // A megabyte pasted into the focused spacing field through the X clipboard: the paste (Ctrl+V) until
 // the field's new pixels are on the server, the CPU time per second while the caret blinks over it,
 // and Return, until the scene is redrawn with the number at its end; the same idle time with the
-// field's own short text for comparison; last, one keystroke after a pasted megabyte. The blinking
-// caret repaints the whole field twice a second, so the field's own damage cannot tell when the
-// paste is shown: an expose of one pixel of the canvas, sent right after the key, is answered once
-// the key is handled, in the same paint and flush as the field's new text. Returns false when the
-// window did not answer the keystroke within its time limit.
+// field's own short text for comparison; last, one keystroke after a pasted megabyte. Neither the
+// window's damage nor an expose probe marks the end of a paste: the clipboard is read in a nested
+// event loop that repaints (the caret, a probe) before the text is laid out, so the field's pixels
+// are read back until they show the new text. Returns false when the window did not answer an
+// action within its time limit.
 bool megabyte(Driver& d, Rect c, int samples, std::vector<Result>& results)
 {
-    constexpr int limitMs = 120000;
-    const Rect probe = shifted(c, 500, 20, 1, 1);
-    auto keyShown = [&](KeySym key, const char* what) {
-        return d.measure(
-            [&] {
-                d.key(key, true);
-                d.exposeProbe(probe.x, probe.y);
-            },
-            probe, what, limitMs);
-    };
+    constexpr int limitMs = 300000;
+    // Parts of the spacing field (below the canvas) clear of the caret: the text's start, where
+    // the selected "Abstand: 90 cm" gives way to zeros, and the digits left of the caret at the end
+    // of a megabyte, where a typed digit shows.
+    const Rect start = shifted(c, 12, 510, 40, 18);
+    const Rect end = shifted(c, 70, 510, 42, 18);
     Result idleShort{"E2E_IdleBlink_ShortText", {}, {}};
     for (int i = 0; i < samples; ++i) {
         idleShort.samples.push_back(d.idle(2000));
@@ -549,7 +596,7 @@ bool megabyte(Driver& d, Rect c, int samples, std::vector<Result>& results)
         d.flush();
         d.settle();
         d.key(XK_Control_L, true);
-        const Sample s = keyShown(XK_v, "E2E_Paste1MB");
+        const Sample s = d.measureChange([&] { d.key(XK_v, true); }, start, "E2E_Paste1MB", limitMs);
         d.key(XK_v, false);
         d.key(XK_Control_L, false);
         d.flush();
@@ -571,12 +618,20 @@ bool megabyte(Driver& d, Rect c, int samples, std::vector<Result>& results)
             current = &taken;
             taken.samples.push_back(d.measure([&] { d.key(XK_Return, true); }, c, "E2E_Return_After1MB", limitMs));
             d.key(XK_Return, false);
+            // Another spacing before the next paste, or its Return would take 42 again and leave
+            // the scene as it is.
+            d.tap(XK_a, XK_Control_L);
+            d.tap(XK_9);
+            d.tap(XK_0);
             d.flush();
+            d.settle();
+            d.measure([&] { d.tap(XK_Return); }, c, "a short value typed after the megabyte", limitMs);
         }
         current = &pasted;
         pasted.samples.push_back(paste());
         current = &keystroke;
-        keystroke.samples.push_back(keyShown(XK_7, "E2E_Keystroke_After1MB"));
+        keystroke.samples.push_back(
+            d.measureChange([&] { d.key(XK_7, true); }, end, "E2E_Keystroke_After1MB", limitMs));
     } catch (const std::runtime_error& e) {
         current->failure = e.what();
         answered = false;
