@@ -458,8 +458,8 @@ public:
 private:
     std::vector<unsigned long> pixels(Rect r)
     {
-        XImage* image = XGetImage(watch_, window_, r.x, r.y, static_cast<unsigned>(r.w),
-                                  static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+        XImage* image = XGetImage(watch_, window_, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
+                                  AllPlanes, ZPixmap);
         if (image == nullptr) {
             throw std::runtime_error("cannot read the window's pixels");
         }
