@@ -5,7 +5,7 @@
 //   - time from navigation to the frame that shows the first angles, on a first visit and on a
 //     visit served by the service worker (median of 11 visits each);
 //   - one change (a key step of the spacing slider) from the input event to the frame after it,
-//     over 1,000 changes, on the phone (360 x 740, pixel ratio 3): measured by the page (the input
+//     over 1,000 changes, one at a time, on the phone (360 x 740, pixel ratio 3): measured by the page (the input
 //     event's time stamp to a task queued from the next animation frame) and counted by the
 //     browser's Event Timing (key steps that took 16 ms or more to their next paint).
 //   - the floor of that change: the same key steps on a slider that nothing listens to.
@@ -56,10 +56,17 @@ async function changes(page, selector) {
         });
     }, selector);
     await page.focus(selector);
+    // One change at a time: the next key step once the last one's frame is done, after a random
+    // part of a frame, so that the steps meet every phase of the frame clock. Sent back to back
+    // instead, several steps would queue up inside one frame and each would wait for the others.
     for (let i = 0, value = 0, step = 1; i < 1000; ++i) {
         if (value + step < 0 || value + step > 300) step = -step;
         value += step;
         await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
+        await page.evaluate((count, delay) => new Promise((resolve) => {
+            const poll = () => (window.sawChanges.length >= count ? setTimeout(resolve, delay) : setTimeout(poll, 1));
+            poll();
+        }), i + 1, Math.random() * (1000 / 60));
     }
     await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 20000 });
     await new Promise((resolve) => setTimeout(resolve, 500));
