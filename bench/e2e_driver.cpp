@@ -267,31 +267,14 @@ public:
     // so it holds everything the action caused, the repaint of the other controls included.
     Sample measure(const std::function<void()>& inject, Rect target, const char* what, int limitMs = 5000)
     {
-        settle();
-        const long long cpu0 = cpuNs(pid_);
         coverage_.reset(target);
-        coverageArmed_ = true;
-        const Clock::time_point t0 = Clock::now();
-        inject();
-        XFlush(input_);
-        Clock::time_point end{};
-        while (end == Clock::time_point{}) {
-            XEvent event;
-            if (!nextEvent(event, limitMs)) {
-                throw std::runtime_error(std::string(what) + ": no repaint within " + std::to_string(limitMs) + " ms");
-            }
-            const Clock::time_point t = Clock::now();
-            if (noteDamage(event) && coverage_.complete()) {
-                end = t;
-            }
-        }
-        settle();
+        const Sample sample = timed(
+            inject, [&](const XEvent& event) { return noteDamage(event) && coverage_.complete(); },
+            std::string(what) + ": no repaint within " + std::to_string(limitMs) + " ms", limitMs);
         if (strict_ && coverage_.outside()) {
             throw std::runtime_error(std::string(what) + ": the window repainted more of the canvas than expected");
         }
-        const long long cpu1 = cpuNs(pid_);
-        coverageArmed_ = false;
-        return {microseconds(end - t0), static_cast<double>(cpu1 - cpu0) / 1000.0};
+        return sample;
     }
     void setStrict(bool strict) { strict_ = strict; }
 
@@ -301,28 +284,11 @@ public:
     Sample measureChange(const std::function<void()>& inject, Rect region, const char* what, int limitMs)
     {
         settle();
-        const long long cpu0 = cpuNs(pid_);
         const std::vector<unsigned long> before = pixels(region);
-        coverageArmed_ = true;
         coverage_.reset(region);
-        const Clock::time_point t0 = Clock::now();
-        inject();
-        XFlush(input_);
-        Clock::time_point end{};
-        while (end == Clock::time_point{}) {
-            XEvent event;
-            if (!nextEvent(event, limitMs)) {
-                throw std::runtime_error(std::string(what) + ": no change within " + std::to_string(limitMs) + " ms");
-            }
-            const Clock::time_point t = Clock::now();
-            if (noteDamage(event) && pixels(region) != before) {
-                end = t;
-            }
-        }
-        settle();
-        const long long cpu1 = cpuNs(pid_);
-        coverageArmed_ = false;
-        return {microseconds(end - t0), static_cast<double>(cpu1 - cpu0) / 1000.0};
+        return timed(
+            inject, [&](const XEvent& event) { return noteDamage(event) && pixels(region) != before; },
+            std::string(what) + ": no change within " + std::to_string(limitMs) + " ms", limitMs);
     }
 
     // The CPU time the process uses while nothing happens but the caret's blinking, per second of a
@@ -456,6 +422,34 @@ public:
     }
 
 private:
+    // The input, then the window's events until `shown` says the action is on the screen.
+    Sample timed(const std::function<void()>& inject, const std::function<bool(const XEvent&)>& shown,
+                 const std::string& late, int limitMs)
+    {
+        settle();
+        const long long cpu0 = cpuNs(pid_);
+        coverageArmed_ = true;
+        const Clock::time_point t0 = Clock::now();
+        inject();
+        XFlush(input_);
+        Clock::time_point end{};
+        while (end == Clock::time_point{}) {
+            XEvent event;
+            if (!nextEvent(event, limitMs)) {
+                coverageArmed_ = false;
+                throw std::runtime_error(late);
+            }
+            const Clock::time_point t = Clock::now();
+            if (shown(event)) {
+                end = t;
+            }
+        }
+        settle();
+        const long long cpu1 = cpuNs(pid_);
+        coverageArmed_ = false;
+        return {microseconds(end - t0), static_cast<double>(cpu1 - cpu0) / 1000.0};
+    }
+
     std::vector<unsigned long> pixels(Rect r)
     {
         XImage* image = XGetImage(watch_, window_, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
