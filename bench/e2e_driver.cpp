@@ -553,11 +553,10 @@ Rect shifted(Rect canvas, int x, int y, int w, int h)
 // A megabyte pasted into the focused spacing field through the X clipboard: the paste (Ctrl+V) until
 // the field's new pixels are on the server, the CPU time per second while the caret blinks over it,
 // and Return, until the scene is redrawn with the number at its end; the same idle time with the
-// field's own short text for comparison; last, one keystroke after a pasted megabyte. Neither the
-// window's damage nor an expose probe marks the end of a paste: the clipboard is read in a nested
-// event loop that repaints (the caret, a probe) before the text is laid out, so the field's pixels
-// are read back until they show the new text. Returns false when the window did not answer an
-// action within its time limit.
+// field's own short text for comparison; last, one keystroke after a pasted megabyte. The blinking
+// caret repaints the field as well, so the field's damage alone cannot tell when the new text is
+// shown: its pixels are read back after each repaint until they show it. Returns false when the
+// window did not answer an action within its time limit.
 bool megabyte(Driver& d, Rect c, int samples, std::vector<Result>& results)
 {
     constexpr int limitMs = 300000;
