@@ -803,47 +803,53 @@ std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngl
                   [&](QPainter& p) { paintCurveChart(p, spacingCm, axisAngleDeg, pattern); });
 }
 
-std::vector<QPolygonF> clippedTo(const QPolygonF& line, const QRectF& rect)
-{
-    std::vector<QPolygonF> pieces;
+namespace {
+
+// A line being split: points go into the current piece, and a piece that ends with fewer than two
+// points is dropped.
+struct Pieces {
+    std::vector<QPolygonF> done;
     QPolygonF current;
-    const auto flush = [&] {
+    void end()
+    {
         if (current.size() >= 2) {
-            pieces.push_back(current);
+            done.push_back(current);
         }
         current.clear();
-    };
+    }
+};
+
+} // namespace
+
+std::vector<QPolygonF> clippedTo(const QPolygonF& line, const QRectF& rect)
+{
+    Pieces pieces;
+    QPolygonF& current = pieces.current;
     for (qsizetype i = 0; i + 1 < line.size(); ++i) {
         const auto inside = insideOf(line[i], line[i + 1], rect);
         if (!inside) {
-            flush();
+            pieces.end();
             continue;
         }
         if (inside->first > 0) {
-            flush();
+            pieces.end();
         }
         if (current.isEmpty()) {
             current << along(line[i], line[i + 1], inside->first);
         }
         current << along(line[i], line[i + 1], inside->second);
         if (inside->second < 1) {
-            flush();
+            pieces.end();
         }
     }
-    flush();
-    return pieces;
+    pieces.end();
+    return pieces.done;
 }
 
 std::vector<QPolygonF> cutOut(const QPolygonF& line, const QRectF& rect)
 {
-    std::vector<QPolygonF> pieces;
-    QPolygonF current;
-    const auto flush = [&] {
-        if (current.size() >= 2) {
-            pieces.push_back(current);
-        }
-        current.clear();
-    };
+    Pieces pieces;
+    QPolygonF& current = pieces.current;
     for (qsizetype i = 0; i + 1 < line.size(); ++i) {
         const QPointF a = line[i];
         const QPointF b = line[i + 1];
@@ -861,13 +867,13 @@ std::vector<QPolygonF> cutOut(const QPolygonF& line, const QRectF& rect)
             }
             current << along(a, b, inside->first);
         }
-        flush();
+        pieces.end();
         if (inside->second < 1) {
             current << along(a, b, inside->second) << b;
         }
     }
-    flush();
-    return pieces;
+    pieces.end();
+    return pieces.done;
 }
 
 } // namespace chart
