@@ -267,6 +267,7 @@ public:
     // so it holds everything the action caused, the repaint of the other controls included.
     Sample measure(const std::function<void()>& inject, Rect target, const char* what, int limitMs = 5000)
     {
+        settle();
         coverage_.reset(target);
         const Sample sample = timed(
             inject, [&](const XEvent& event) { return noteDamage(event) && coverage_.complete(); },
@@ -422,11 +423,11 @@ public:
     }
 
 private:
-    // The input, then the window's events until `shown` says the action is on the screen.
+    // The input, then the window's events until `shown` says the action is on the screen. The
+    // caller lets the process settle first.
     Sample timed(const std::function<void()>& inject, const std::function<bool(const XEvent&)>& shown,
                  const std::string& late, int limitMs)
     {
-        settle();
         const long long cpu0 = cpuNs(pid_);
         coverageArmed_ = true;
         const Clock::time_point t0 = Clock::now();
