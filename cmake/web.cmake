@@ -14,7 +14,8 @@ set(saw_wasm_sources
     ${PROJECT_SOURCE_DIR}/model/recordingangle.cpp
     ${PROJECT_SOURCE_DIR}/model/searchgrid.cpp
     ${PROJECT_SOURCE_DIR}/model/fieldtext.cpp
-    ${PROJECT_SOURCE_DIR}/planning/planning.cpp)
+    ${PROJECT_SOURCE_DIR}/planning/planning.cpp
+    ${PROJECT_SOURCE_DIR}/planning/wording.cpp)
 file(GLOB saw_wasm_headers ${PROJECT_SOURCE_DIR}/model/*.h ${PROJECT_SOURCE_DIR}/planning/*.h)
 set(saw_wasm ${PROJECT_BINARY_DIR}/web-model/saw.wasm)
 add_custom_command(

@@ -4,6 +4,7 @@
 #include "controls/controlstyle.h"
 #include "controls/fieldaccessible.h"
 #include "controls/spokennotice.h"
+#include "planning/wording.h"
 #include "shell/menubar1.h"
 #include "shell/windowregistry.h"
 
@@ -102,15 +103,17 @@ void Fenster1::CreateControls()
     staticText2_->setAttribute(Qt::WA_TransparentForMouseEvents); // presses reach the scene below
     staticText2_->setTextInteractionFlags(Qt::NoTextInteraction);
 
-    slider1_ = makeSlider(content, {20, 480, 125, 16}, 300, 65, 20);
-    slider2_ = makeSlider(content, {175, 480, 100, 16}, 180, 0, 10);
+    slider1_ = makeSlider(content, {20, 480, 125, 16}, planning::kSpacingField.maximum, 65, 20);
+    slider2_ = makeSlider(content, {175, 480, 100, 16}, planning::kAngleField.maximum, 0, 10);
     slider3_ = makeSlider(content, {300, 480, 102, 16}, 4, 2, 1);
 
     canvas2_ = new Canvas(content);
     canvas2_->setGeometry(370, 512, 32, 32);
 
-    editField1_ = makeField(content, {20, 518, 125, 22}, QStringLiteral("Abstand: 65 cm"));
-    editField2_ = makeField(content, {175, 518, 100, 22}, QStringLiteral("Winkel: 0 °"));
+    editField1_ = makeField(content, {20, 518, 125, 22},
+                            QString::fromStdString(planning::fieldText(planning::kSpacingField, 65)));
+    editField2_ =
+        makeField(content, {175, 518, 100, 22}, QString::fromStdString(planning::fieldText(planning::kAngleField, 0)));
 
     pushButton2_ = new QPushButton(QStringLiteral("Info"), content);
     pushButton2_->setGeometry(457, 524, 89, 20);
@@ -136,8 +139,8 @@ void Fenster1::CreateControls()
     describe(slider2_, "Winkel", "");
     describe(slider3_, "Richtcharakteristik", "");
     describe(canvas2_, "Symbol der Richtcharakteristik", "Polardiagramm der gewählten Richtcharakteristik");
-    describe(editField1_, "Abstand in cm", "");
-    describe(editField2_, "Winkel in Grad", "");
+    describe(editField1_, planning::kSpacingField.name.data(), "");
+    describe(editField2_, planning::kAngleField.name.data(), "");
     describe(pushButton2_, "Info", "Zeigt Erklärungen und den Schalter live drag");
     staticText1_->setAccessibleDescription(QStringLiteral("Koeffizient der Richtcharakteristik"));
 

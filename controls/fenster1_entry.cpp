@@ -6,6 +6,7 @@
 #include "controls/fenster1.h"
 
 #include "model/fieldtext.h"
+#include "planning/wording.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,14 +14,9 @@
 
 namespace {
 
-constexpr std::string_view kSpacingPrefix = "Abstand: ";
-constexpr std::string_view kSpacingSuffix = " cm";
-constexpr std::string_view kAnglePrefix = "Winkel: ";
-constexpr std::string_view kAngleSuffix = " °";
-
-QString canonical(std::string_view prefix, int value, std::string_view suffix)
+QString canonical(const planning::FieldWords& field, int value)
 {
-    return QString::fromStdString(model::canonicalFieldText(prefix, value, suffix));
+    return QString::fromStdString(planning::fieldText(field, value));
 }
 
 bool takesValue(const QString& key)
@@ -32,25 +28,25 @@ bool takesValue(const QString& key)
 
 void Fenster1::readSpacingField()
 {
-    micab = model::readFieldValue(editField1_->text().toStdString(), kSpacingPrefix, slider1_->maximum());
+    micab = planning::readField(planning::kSpacingField, editField1_->text().toStdString());
 }
 
 void Fenster1::readAngleField()
 {
-    micalpha = model::readFieldValue(editField2_->text().toStdString(), kAnglePrefix, slider2_->maximum());
+    micalpha = planning::readField(planning::kAngleField, editField2_->text().toStdString());
 }
 
 void Fenster1::Updateab()
 {
     Position();
     slider1_->setValue(micab);
-    editField1_->setText(canonical(kSpacingPrefix, micab, kSpacingSuffix));
+    editField1_->setText(canonical(planning::kSpacingField, micab));
 }
 
 void Fenster1::UpdateWinkel()
 {
     slider2_->setValue(micalpha);
-    editField2_->setText(canonical(kAnglePrefix, micalpha, kAngleSuffix));
+    editField2_->setText(canonical(planning::kAngleField, micalpha));
 }
 
 void Fenster1::Slider1_ValueChanged()
@@ -58,7 +54,7 @@ void Fenster1::Slider1_ValueChanged()
     micab = slider1_->value();
     Position();
     Updatepic(!inDrag);
-    editField1_->setText(canonical(kSpacingPrefix, micab, kSpacingSuffix));
+    editField1_->setText(canonical(planning::kSpacingField, micab));
 }
 
 void Fenster1::Slider2_ValueChanged()

@@ -7,7 +7,7 @@
 
 bool Fenster1::applyPreset(int index)
 {
-    const Preset& p = kPresets[static_cast<size_t>(index)];
+    const planning::Preset& p = planning::kPresets[static_cast<size_t>(index)];
     micab = p.spacingCm;
     micalpha = p.axisAngleDeg;
     micA = mchar[static_cast<size_t>(p.pattern)];

@@ -5,6 +5,7 @@
 #include "controls/fenster1.h"
 #include "controls/spokennotice.h"
 #include "model/recordingangle.h"
+#include "planning/wording.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,34 +14,22 @@
 
 namespace {
 
-// The patterns as the user knows them, by position of the pattern slider.
-const char* const kPatternNames[] = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
-
-QString angleText(int percent, int degrees)
+QString fromUtf8(std::string_view text)
 {
-    return degrees >= 180 ? QStringLiteral("%1 %: mindestens 180 Grad").arg(percent)
-                          : QStringLiteral("%1 %: %2 Grad").arg(percent).arg(degrees);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
 QString Fenster1::patternName() const
 {
-    const int position = slider3_->value();
-    return position >= 0 && position < static_cast<int>(std::size(kPatternNames))
-               ? QString::fromUtf8(kPatternNames[position])
-               : QString();
+    return fromUtf8(planning::patternName(slider3_->value()));
 }
 
 void Fenster1::rememberAngles(const model::SearchResult& result)
 {
-    // The full angle first: it is the one the ensemble has to fill.
-    const int full = model::labelValue(result.calls[static_cast<size_t>(result.count - 1)].halfAngle);
-    QString spoken = angleText(100, full) + QStringLiteral(", ");
-    spoken += result.count == 2 ? angleText(75, model::labelValue(result.calls[0].halfAngle))
-                                : QStringLiteral("75 % wird nicht erreicht");
-    spokenAngles = spoken;
-    canvas1_->setAccessibleDescription(QStringLiteral("Aufnahmewinkel ") + spoken +
+    spokenAngles = fromUtf8(planning::spokenAngles(planning::anglesOf(result)));
+    canvas1_->setAccessibleDescription(QStringLiteral("Aufnahmewinkel ") + spokenAngles +
                                        QStringLiteral(". Abstand %1 cm, Winkel %2 Grad.").arg(micab).arg(micalpha));
 
     // A drag step is not spoken: the angles are spoken once, when the microphone is let go.
@@ -60,15 +49,15 @@ void Fenster1::rememberAngles(const model::SearchResult& result)
 void Fenster1::speakAngles(bool aloud)
 {
     speechPending = false;
-    const std::pair<QWidget*, const char*> hints[] = {
-        {slider1_, "Abstand der beiden Mikrofone in Zentimetern, 0 bis 300"},
-        {slider2_, "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180"},
-        {slider3_, "Kugel, breite Niere, Niere, Hyperniere oder Acht"},
-        {editField1_, "Abstand eingeben und mit der Eingabetaste übernehmen"},
-        {editField2_, "Winkel eingeben und mit der Eingabetaste übernehmen"},
+    const std::pair<QWidget*, QString> hints[] = {
+        {slider1_, fromUtf8(planning::kSpacingField.hint)},
+        {slider2_, fromUtf8(planning::kAngleField.hint)},
+        {slider3_, QString::fromStdString(planning::patternChoices())},
+        {editField1_, QStringLiteral("Abstand eingeben und mit der Eingabetaste übernehmen")},
+        {editField2_, QStringLiteral("Winkel eingeben und mit der Eingabetaste übernehmen")},
     };
     for (const auto& [control, hint] : hints) {
-        control->setAccessibleDescription(spokenAngles + QStringLiteral(". ") + QString::fromUtf8(hint));
+        control->setAccessibleDescription(spokenAngles + QStringLiteral(". ") + hint);
     }
     slider3_->setAccessibleName(QStringLiteral("Richtcharakteristik: ") + patternName());
     if (!aloud) {

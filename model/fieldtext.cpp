@@ -15,15 +15,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Digits with an optional point and fraction, read in the "C" locale whatever locale the application
-// runs in: the point is always the decimal point.
-double decimalValue(std::string_view digits)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string text(digits);
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
-
 // The leading number of text, or 0 when it does not begin with one.
 double leadingNumber(std::string_view text)
 {
@@ -62,6 +53,13 @@ double leadingNumber(std::string_view text)
 }
 
 } // namespace
+
+double decimalValue(std::string_view digits)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string text(digits);
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
 
 int readFieldValue(std::string_view text, std::string_view prefix, int maximum)
 {

@@ -6,6 +6,10 @@
 
 namespace model {
 
+// Digits with an optional point and fraction, read in the "C" locale whatever locale the application
+// runs in: the point is always the decimal point. Correctly rounded; infinity past a double's range.
+double decimalValue(std::string_view digits);
+
 // The value a field's text stands for: the prefix removed when the text begins with it, the
 // leading number (optional sign, digits, optional point and fraction) made whole, text without a
 // number read as 0, clamped to 0..maximum. text is UTF-8.

@@ -106,11 +106,6 @@ int labelValue(float halfAngle)
     return whole(static_cast<double>(halfAngle) * 360.0 / kPi);
 }
 
-std::string_view relationSign(int labelDegrees)
-{
-    return labelDegrees == 180 ? "≥ " : "= ";
-}
-
 int whole(double value)
 {
     if (std::isnan(value)) {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <cstddef>
 
 namespace model {
 
@@ -56,6 +56,11 @@ struct SearchResult {
     int count = 0;
     int step75 = 0;  // source angle in degrees at which 75 % was reached, 0 when never
     int step100 = 0; // source angle in degrees at which 100 % was reached, 0 for the fallback
+
+    // The full angle is always the last call; the 75 % angle exists when there are two.
+    const AngleCall& full() const { return calls[static_cast<std::size_t>(count - 1)]; }
+    bool reaches75() const { return count == 2; }
+    const AngleCall& at75() const { return calls[0]; }
 };
 
 // Half angle in radians (single precision) for a whole source angle of 1..90 degrees.
@@ -98,9 +103,6 @@ SearchResult searchRecordingAngles(int spacingCm, int axisAngleDeg, float patter
 
 // Label value N: the full recording angle in whole degrees for a half angle in radians.
 int labelValue(float halfAngle);
-
-// "≥ " for the largest angle the search reports (180), "= " otherwise.
-std::string_view relationSign(int labelDegrees);
 
 // A fraction made whole: rounded to nearest (halves away from zero), clamped to the int range,
 // NaN read as 0. Used wherever a pixel position, a typed number or a drag result becomes whole.

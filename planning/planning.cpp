@@ -2,6 +2,7 @@
 
 #include "model/searchgrid.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,10 @@ namespace planning {
 Angles anglesOf(const model::SearchResult& result)
 {
     Angles angles;
-    if (result.count == 2) {
-        angles.angle75 = model::labelValue(result.calls[0].halfAngle);
+    if (result.reaches75()) {
+        angles.angle75 = model::labelValue(result.at75().halfAngle);
     }
-    angles.angle100 = model::labelValue(result.calls[static_cast<size_t>(result.count - 1)].halfAngle);
+    angles.angle100 = model::labelValue(result.full().halfAngle);
     return angles;
 }
 
@@ -80,30 +81,52 @@ std::vector<int> nearestAxisAngles()
     return angles;
 }
 
+namespace {
+
+// The angles of every spacing at each of nearestAxisAngles() for one pattern, [axis index * spacings +
+// spacing]: searched once, at the first question about the pattern, so that every later question is
+// a scan (the page asks on every change of the stage's values).
+const std::vector<Angles>& nearestColumns(int pattern)
+{
+    static std::array<std::vector<Angles>, model::kPatternCount> columns;
+    std::vector<Angles>& angles = columns[static_cast<size_t>(pattern)];
+    if (angles.empty()) {
+        const std::vector<int> axisAngles = nearestAxisAngles();
+        const model::SearchGrid grid({0, model::kMaxSpacingCm}, {axisAngles.front(), axisAngles.back()},
+                                     {pattern, pattern});
+        angles.reserve(axisAngles.size() * AngleField::kSpacings);
+        for (const int alpha : axisAngles) {
+            for (int ab = 0; ab <= model::kMaxSpacingCm; ++ab) {
+                angles.push_back(anglesOf(grid.search(ab, alpha, pattern)));
+            }
+        }
+    }
+    return angles;
+}
+
+} // namespace
+
 std::vector<Nearest> nearestConfigurations(int wantedAngle100Deg, int firstPattern, int lastPattern)
 {
     const std::vector<int> axisAngles = nearestAxisAngles();
-    const model::SearchGrid grid({0, model::kMaxSpacingCm}, {0, model::kMaxAxisAngleDeg}, {firstPattern, lastPattern});
     std::vector<Nearest> answer;
     for (int p = firstPattern; p <= lastPattern; ++p) {
-        for (const int alpha : axisAngles) {
+        const std::vector<Angles>& columns = nearestColumns(p);
+        for (size_t column = 0; column < axisAngles.size(); ++column) {
+            const int alpha = axisAngles[column];
+            const Angles* spacings = &columns[column * AngleField::kSpacings];
             Nearest best;
             int bestDistance = -1;
             // Upwards in spacing, so that a tie keeps the smaller spacing.
             for (int ab = 0; ab <= model::kMaxSpacingCm; ++ab) {
-                const Angles angles = anglesOf(grid.search(ab, alpha, p));
+                const Angles angles = spacings[ab];
                 const int distance = std::abs(angles.angle100 - wantedAngle100Deg);
                 if (bestDistance < 0 || distance < bestDistance) {
                     best = {ab, alpha, p, angles, -1};
                     bestDistance = distance;
                 }
             }
-            for (size_t i = 0; i < kPresets.size(); ++i) {
-                const Preset& preset = kPresets[i];
-                if (preset.spacingCm == best.spacingCm && preset.axisAngleDeg == alpha && preset.pattern == p) {
-                    best.preset = static_cast<int>(i);
-                }
-            }
+            best.preset = presetOf(best.spacingCm, alpha, p);
             answer.push_back(best);
         }
     }

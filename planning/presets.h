@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace planning {
+
 struct Preset {
     const char* itemName; // the menu item, bound to _<itemName>_Action
     const char* caption;
@@ -21,3 +23,5 @@ inline constexpr std::array<Preset, 6> kPresets = {{
     {"BearbeitenORTF", "ORTF", "Ctrl+5", 17, 110, 2},
     {"BearbeitenNOS", "NOS", "Ctrl+6", 30, 90, 2},
 }};
+
+} // namespace planning

@@ -2,6 +2,7 @@
 #include "controls/fenster1.h"
 
 #include "model/recordingangle.h"
+#include "planning/wording.h"
 #include "scene/bundlepictures.h"
 
 #include <QLabel>
@@ -152,7 +153,6 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     Graphics& g = scenePicture.graphics();
     const bool full = kind == 0;
     g.foreColor = full ? kFullAngleColour : kAngle75Colour;
-    const QString prefix = full ? QStringLiteral("SRA 100% ") : QStringLiteral("SRA   75% ");
 
     const double w = pic.deviceIndependentSize().width();
     const double h = pic.deviceIndependentSize().height();
@@ -164,11 +164,7 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     g.drawLine(apexX, apexY, model::whole(w / 2.0 - dx), endY);
     g.drawLine(apexX, apexY, model::whole(w / 2.0 + dx), endY);
 
-    const int n = model::labelValue(halfangle);
-    const QString label =
-        prefix +
-        QString::fromUtf8(model::relationSign(n).data(), static_cast<qsizetype>(model::relationSign(n).size())) +
-        QString::number(n) + QStringLiteral(" °");
+    const QString label = QString::fromStdString(planning::sceneLabel(full ? 100 : 75, model::labelValue(halfangle)));
     g.drawString(label, 20, ypos + 35 + 20 * kind);
 }
 

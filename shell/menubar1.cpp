@@ -120,7 +120,7 @@ void MenuBar1::Untitled3()
         {"EditSelectAll", "&Alles auswählen", "Ctrl+A", QAction::NoRole},
         {"UntitledSeparator1", "-", "", QAction::NoRole},
     };
-    for (const Preset& preset : kPresets) {
+    for (const planning::Preset& preset : planning::kPresets) {
         items.push_back({preset.itemName, preset.caption, preset.shortcut, QAction::NoRole});
     }
     buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"), items);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/recordingangle.h"
+#include "planning/wording.h"
 #include "scene/bundlepictures.h"
 #include "scene/scenepicture.h"
 
@@ -111,9 +112,7 @@ inline QImage expectedLabelStrip(const QString& text, int kind, int ypos, int dp
 
 inline QString labelText(int kind, int degrees)
 {
-    return QString::fromUtf8(kind == 0 ? "SRA 100% " : "SRA   75% ") +
-           QString::fromUtf8(model::relationSign(degrees).data(), qsizetype(model::relationSign(degrees).size())) +
-           QString::number(degrees) + QString::fromUtf8(" °");
+    return QString::fromStdString(planning::sceneLabel(kind == 0 ? 100 : 75, degrees));
 }
 
 // Checks that pic shows exactly the recording angles the model gives for its configuration.

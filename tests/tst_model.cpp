@@ -1,6 +1,7 @@
 #include "exactfloat.h"
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
+#include "planning/wording.h"
 
 #include <QTest>
 
@@ -149,9 +150,7 @@ private slots:
         QCOMPARE(full.kind, 0);
         const int n = labelValue(full.halfAngle);
         QCOMPARE(n, angle100);
-        QCOMPARE(QString::fromUtf8("SRA 100% ") + QString::fromUtf8(relationSign(n).data()) + QString::number(n) +
-                     QString::fromUtf8(" °"),
-                 label100);
+        QCOMPARE(QString::fromStdString(planning::sceneLabel(100, n)), label100);
     }
 
     void tracesOfTheSearch()
@@ -201,8 +200,6 @@ private slots:
         QCOMPARE(static_cast<double>(kFallbackHalfAngle), 1.5707999467849731);
         QVERIFY(kFallbackHalfAngle != halfAngleOfStep(90));
         QCOMPARE(labelValue(kFallbackHalfAngle), 180);
-        QCOMPARE(relationSign(180), std::string_view("≥ "));
-        QCOMPARE(relationSign(178), std::string_view("= "));
     }
 
     void searchEvaluatesEachStepOnce()

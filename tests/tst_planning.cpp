@@ -76,9 +76,9 @@ private slots:
                     }
                 }
                 int preset = -1;
-                for (size_t i = 0; i < kPresets.size(); ++i) {
-                    if (kPresets[i].spacingCm == best && kPresets[i].axisAngleDeg == alpha &&
-                        kPresets[i].pattern == p) {
+                for (size_t i = 0; i < planning::kPresets.size(); ++i) {
+                    if (planning::kPresets[i].spacingCm == best && planning::kPresets[i].axisAngleDeg == alpha &&
+                        planning::kPresets[i].pattern == p) {
                         preset = static_cast<int>(i);
                     }
                 }
@@ -104,7 +104,7 @@ private slots:
             std::find_if(answer.begin(), answer.end(), [](const Nearest& n) { return n.axisAngleDeg == 110; });
         QVERIFY(xy != answer.end());
         QCOMPARE(xy->spacingCm, 0);
-        QCOMPARE(QString(kPresets[static_cast<size_t>(xy->preset)].caption), QString("XY 110°"));
+        QCOMPARE(QString(planning::kPresets[static_cast<size_t>(xy->preset)].caption), QString("XY 110°"));
         int named = 0;
         for (const Nearest& n : answer) {
             named += n.preset >= 0 ? 1 : 0;

@@ -304,8 +304,8 @@ class TestRandomUse : public WindowTest
                             .arg(w.micab)
                             .arg(w.micalpha));
         }
-        const QString spacing = QString::fromStdString(model::canonicalFieldText("Abstand: ", w.micab, " cm"));
-        const QString angle = QString::fromStdString(model::canonicalFieldText("Winkel: ", w.micalpha, " °"));
+        const QString spacing = QString::fromStdString(planning::fieldText(planning::kSpacingField, w.micab));
+        const QString angle = QString::fromStdString(planning::fieldText(planning::kAngleField, w.micalpha));
         if (!typedInto[0] && w.EditField1()->text() != spacing) {
             return fail("spacing field shows '" + w.EditField1()->text() + "', not '" + spacing + "'");
         }

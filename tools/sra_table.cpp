@@ -282,7 +282,7 @@ int printNearest(int wantedDeg, const Option& pattern)
         appendExact(text, n.angles.angle100);
         text += ',';
         if (n.preset >= 0) {
-            text += kPresets[static_cast<size_t>(n.preset)].caption;
+            text += planning::kPresets[static_cast<size_t>(n.preset)].caption;
         }
         text += '\n';
     }

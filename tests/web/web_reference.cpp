@@ -5,8 +5,8 @@
 //   web_reference stage      width,distance,angle for a table of stages (widths and distances in m)
 //   web_reference field      for each line of standard input, the value it gives in the spacing
 //                            field and in the angle field: "spacing,angle"
-#include "model/fieldtext.h"
 #include "planning/planning.h"
+#include "planning/wording.h"
 
 #include <cstdio>
 #include <iostream>
@@ -36,8 +36,8 @@ int main(int argc, char** argv)
     if (mode == "field") {
         std::string line;
         while (std::getline(std::cin, line)) {
-            std::printf("%d,%d\n", model::readFieldValue(line, "Abstand: ", 300),
-                        model::readFieldValue(line, "Winkel: ", 180));
+            std::printf("%d,%d\n", planning::readField(planning::kSpacingField, line),
+                        planning::readField(planning::kAngleField, line));
         }
         return 0;
     }

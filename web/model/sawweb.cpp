@@ -69,8 +69,8 @@ SAW_EXPORT(sawSearch) void sawSearch(int spacingCm, int axisAngleDeg, int patter
               angles.angle100,
               result.step75,
               result.step100,
-              result.count == 2 ? result.calls[0].halfAngle : 0.0f,
-              result.calls[static_cast<size_t>(result.count - 1)].halfAngle};
+              result.reaches75() ? result.at75().halfAngle : 0.0f,
+              result.full().halfAngle};
 }
 
 SAW_EXPORT(sawAnswer) const Answer* sawAnswer()
@@ -143,19 +143,19 @@ SAW_EXPORT(sawReadField) int sawReadField(int field)
 
 SAW_EXPORT(sawPresetCount) int sawPresetCount()
 {
-    return static_cast<int>(kPresets.size());
+    return static_cast<int>(planning::kPresets.size());
 }
 
 // A preset's spacing, axis angle and pattern (kPresetFields numbers) and its caption, UTF-8 ending in 0.
 SAW_EXPORT(sawPresetValues) const std::int32_t* sawPresetValues(int index)
 {
     static std::array<std::int32_t, kPresetFields> values{};
-    const Preset& p = kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))];
+    const planning::Preset& p = planning::kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))];
     values = {p.spacingCm, p.axisAngleDeg, p.pattern};
     return values.data();
 }
 
 SAW_EXPORT(sawPresetCaption) const char* sawPresetCaption(int index)
 {
-    return kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))].caption;
+    return planning::kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))].caption;
 }

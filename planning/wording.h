@@ -1,0 +1,84 @@
+// Every word shown or spoken around a number, for the window, sra-table's charts and the web page
+// alike: the pattern names, the scene's labels, the page's large numbers, the spoken angles, the
+// fields' prefixes, suffixes and limits, the reading of a typed length and which of the nearest pairs
+// the stage question offers. A front end asks here and never spells a text of its own; plain strings
+// in UTF-8, no Qt.
+#pragma once
+
+#include "planning/planning.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace planning {
+
+// The largest angle the search reports: full localisation reached only at 90 degrees or not at all.
+inline constexpr int kWidestAngleDeg = 2 * model::kLastSourceAngleDeg;
+
+// Whether an angle is shown as "at least" (the search stopped at its last step).
+bool atLeast(int degrees);
+
+// The pattern by position of the pattern slider, 0 (omni) to 4 (figure-of-eight): "Kugel" … "Acht";
+// empty outside that range.
+std::string_view patternName(int pattern);
+
+// The pattern names in one sentence, as the pattern slider's hint: "Kugel, breite Niere, … oder Acht".
+std::string patternChoices();
+
+// The scene's label of one recording angle, percent 100 or 75: "SRA 100% = 94 °", "SRA   75% ≥ 180 °".
+std::string sceneLabel(int percent, int degrees);
+
+// An angle as the page's large numbers show it: "94°", "≥ 180°"; "nicht erreicht" for kNeverReached.
+std::string shownAngle(int degrees);
+
+// An angle as the charts write it: "94 °", "≥ 180 °"; "nie" for kNeverReached.
+std::string chartAngle(int degrees);
+
+// The two angles as a screen reader says them: "100 %: 94 Grad, 75 %: 68 Grad",
+// "100 %: mindestens 180 Grad, 75 % wird nicht erreicht".
+std::string spokenAngles(const Angles& angles);
+
+// The same with a preset or pattern named first: "ORTF. 100 %: 94 Grad, 75 %: 68 Grad" (nothing
+// named for an empty name).
+std::string spokenAngles(std::string_view name, const Angles& angles);
+
+// One of the two value fields: what it shows around the number and the largest value it takes.
+struct FieldWords {
+    std::string_view prefix; // "Abstand: "
+    std::string_view suffix; // " cm"
+    int maximum;             // 300
+    std::string_view name;   // the field's accessible name, "Abstand in cm"
+    std::string_view hint;   // the control's description of its value and range
+};
+
+extern const FieldWords kSpacingField;
+extern const FieldWords kAngleField;
+
+// The value a typed text stands for in a field (the prefix optional, the leading number made whole,
+// text without a number read as 0, clamped to 0..maximum), and the text the field shows for a value.
+int readField(const FieldWords& field, std::string_view text);
+std::string fieldText(const FieldWords& field, int value);
+
+// A length in metres as a user types it: digits with a decimal point or a comma ("12", "7.5",
+// "12,5", ".5"), blanks around it allowed, nothing else (no sign, no exponent, no unit).
+enum class LengthError { None, NotANumber, OutOfRange, NotAbove0 };
+struct Length {
+    double metres = 0.0;
+    LengthError error = LengthError::NotANumber;
+};
+Length readLength(std::string_view text);
+
+// The angle a stage needs and the pairs of one pattern that the stage question offers: of the nearest
+// configurations (nearestConfigurations), those whose full angle lies nearest to it, in the same order.
+struct StageOffer {
+    int wantedDeg = 0;
+    int distanceDeg = 0; // |angle100 - wanted| of every pair offered; 0 when they give it exactly
+    std::vector<Nearest> pairs;
+};
+StageOffer stageOffer(double widthM, double distanceM, int pattern);
+
+// The preset a configuration is (index into kPresets), or -1.
+int presetOf(int spacingCm, int axisAngleDeg, int pattern);
+
+} // namespace planning

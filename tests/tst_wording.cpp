@@ -1,0 +1,225 @@
+// Every word shown or spoken around the numbers, in one table: the scene's labels, the page's large
+// numbers, the spoken angles and the charts' angles for the configurations where the rules differ
+// (an angle reached, "at least 180", 75 % never reached, both at 180), each preset and each pattern.
+// The window's, the chart's and the page's tests hold what they show to these functions.
+#include "model/recordingangle.h"
+#include "planning/presets.h"
+#include "planning/wording.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace planning;
+
+namespace {
+
+Angles anglesAt(int spacing, int axis, int pattern)
+{
+    return anglesOf(
+        model::searchRecordingAngles(spacing, axis, model::kPatternCoefficients[static_cast<size_t>(pattern)]));
+}
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+class TstWording : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordsOfAPair_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("scene100");
+        QTest::addColumn<QString>("scene75"); // empty: no 75 % label is drawn
+        QTest::addColumn<QString>("shown100");
+        QTest::addColumn<QString>("shown75");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("chart100");
+        QTest::addColumn<QString>("chart75");
+        // clang-format off
+        QTest::newRow("65/0/2 both reached") << 65 << 0 << 2
+            << "SRA 100% = 106 °" << "SRA   75% = 52 °" << "106°" << "52°"
+            << "100 %: 106 Grad, 75 %: 52 Grad" << "106 °" << "52 °";
+        QTest::newRow("35/0/0 full angle at least 180") << 35 << 0 << 0
+            << "SRA 100% ≥ 180 °" << "SRA   75% = 106 °" << "≥ 180°" << "106°"
+            << "100 %: mindestens 180 Grad, 75 %: 106 Grad" << "≥ 180 °" << "106 °";
+        QTest::newRow("0/63/2 both at least 180") << 0 << 63 << 2
+            << "SRA 100% ≥ 180 °" << "SRA   75% ≥ 180 °" << "≥ 180°" << "≥ 180°"
+            << "100 %: mindestens 180 Grad, 75 %: mindestens 180 Grad" << "≥ 180 °" << "≥ 180 °";
+        QTest::newRow("0/100/2 75 % reached, full not") << 0 << 100 << 2
+            << "SRA 100% ≥ 180 °" << "SRA   75% = 128 °" << "≥ 180°" << "128°"
+            << "100 %: mindestens 180 Grad, 75 %: 128 Grad" << "≥ 180 °" << "128 °";
+        QTest::newRow("0/0/1 75 % never reached") << 0 << 0 << 1
+            << "SRA 100% ≥ 180 °" << "" << "≥ 180°" << "nicht erreicht"
+            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180 °" << "nie";
+        QTest::newRow("0/0/4 figure-of-eight, 75 % never reached") << 0 << 0 << 4
+            << "SRA 100% ≥ 180 °" << "" << "≥ 180°" << "nicht erreicht"
+            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180 °" << "nie";
+        QTest::newRow("0/180/4 figure-of-eight, rear lobes") << 0 << 180 << 4
+            << "SRA 100% = 46 °" << "SRA   75% = 32 °" << "46°" << "32°"
+            << "100 %: 46 Grad, 75 %: 32 Grad" << "46 °" << "32 °";
+        // clang-format on
+    }
+
+    void wordsOfAPair()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, axis);
+        QFETCH(int, pattern);
+        QFETCH(QString, scene100);
+        QFETCH(QString, scene75);
+        QFETCH(QString, shown100);
+        QFETCH(QString, shown75);
+        QFETCH(QString, spoken);
+        QFETCH(QString, chart100);
+        QFETCH(QString, chart75);
+        const Angles a = anglesAt(spacing, axis, pattern);
+        QCOMPARE(q(sceneLabel(100, a.angle100)), scene100);
+        QCOMPARE(a.angle75 == kNeverReached ? QString() : q(sceneLabel(75, a.angle75)), scene75);
+        QCOMPARE(q(shownAngle(a.angle100)), shown100);
+        QCOMPARE(q(shownAngle(a.angle75)), shown75);
+        QCOMPARE(q(spokenAngles(a)), spoken);
+        QCOMPARE(q(chartAngle(a.angle100)), chart100);
+        QCOMPARE(q(chartAngle(a.angle75)), chart75);
+    }
+
+    // A preset or pattern is named before the angles; the presets are found by their values.
+    void namesFirst_data()
+    {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("ab 35 cm") << 0 << "ab 35 cm. 100 %: mindestens 180 Grad, 75 %: 106 Grad";
+        QTest::newRow("ab 65 cm") << 1 << "ab 65 cm. 100 %: 106 Grad, 75 %: 52 Grad";
+        QTest::newRow("XY 110") << 2 << "XY 110°. 100 %: 170 Grad, 75 %: 118 Grad";
+        QTest::newRow("Blumlein") << 3 << "Blumlein. 100 %: 92 Grad, 75 %: 66 Grad";
+        QTest::newRow("ORTF") << 4 << "ORTF. 100 %: 94 Grad, 75 %: 68 Grad";
+        QTest::newRow("NOS") << 5 << "NOS. 100 %: 78 Grad, 75 %: 56 Grad";
+    }
+
+    void namesFirst()
+    {
+        QFETCH(int, preset);
+        QFETCH(QString, said);
+        const Preset& p = kPresets[static_cast<size_t>(preset)];
+        QCOMPARE(presetOf(p.spacingCm, p.axisAngleDeg, p.pattern), preset);
+        QCOMPARE(q(spokenAngles(p.caption, anglesAt(p.spacingCm, p.axisAngleDeg, p.pattern))), said);
+    }
+
+    void patternsAndPresetsByName()
+    {
+        const char* const names[] = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
+        for (int p = 0; p < model::kPatternCount; ++p) {
+            QCOMPARE(QString::fromUtf8(patternName(p).data(), qsizetype(patternName(p).size())),
+                     QString::fromUtf8(names[p]));
+        }
+        QVERIFY(patternName(-1).empty() && patternName(model::kPatternCount).empty());
+        QCOMPARE(q(patternChoices()), QString("Kugel, breite Niere, Niere, Hyperniere oder Acht"));
+        QCOMPARE(q(spokenAngles("Hyperniere", anglesAt(17, 110, 3))),
+                 QString("Hyperniere. ") + q(spokenAngles(anglesAt(17, 110, 3))));
+        QCOMPARE(q(spokenAngles("", anglesAt(17, 110, 3))), q(spokenAngles(anglesAt(17, 110, 3))));
+        // Next to a preset is no preset.
+        QCOMPARE(presetOf(18, 110, 2), -1);
+        QCOMPARE(presetOf(17, 110, 3), -1);
+        QCOMPARE(presetOf(17, 111, 2), -1);
+    }
+
+    void fields()
+    {
+        QCOMPARE(q(fieldText(kSpacingField, 65)), QString("Abstand: 65 cm"));
+        QCOMPARE(q(fieldText(kAngleField, 0)), QString::fromUtf8("Winkel: 0 °"));
+        QCOMPARE(readField(kSpacingField, "Abstand: 500 cm"), 300);
+        QCOMPARE(readField(kAngleField, "Winkel: 200 °"), 180);
+        QCOMPARE(readField(kAngleField, "Abstand: 20"), 0); // another field's prefix is no number
+        QCOMPARE(readField(kSpacingField, "17.5"), 18);
+        QCOMPARE(kSpacingField.maximum, model::kMaxSpacingCm);
+        QCOMPARE(kAngleField.maximum, model::kMaxAxisAngleDeg);
+    }
+
+    void lengths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<double>("metres");
+        const int ok = int(LengthError::None);
+        const int nan = int(LengthError::NotANumber);
+        QTest::newRow("whole") << "12" << ok << 12.0;
+        QTest::newRow("point") << "12.5" << ok << 12.5;
+        QTest::newRow("comma") << "12,5" << ok << 12.5;
+        QTest::newRow("blanks around") << " 7,5\t" << ok << 7.5;
+        QTest::newRow("no whole part") << ",5" << ok << 0.5;
+        QTest::newRow("mark at the end") << "8." << ok << 8.0;
+        QTest::newRow("a billion") << "1000000000" << ok << 1e9;
+        QTest::newRow("zero") << "0" << int(LengthError::NotAbove0) << 0.0;
+        QTest::newRow("zero with a comma") << "0,0" << int(LengthError::NotAbove0) << 0.0;
+        QTest::newRow("exponent") << "1e3" << nan << 0.0;
+        QTest::newRow("unit") << "12 m" << nan << 0.0;
+        QTest::newRow("sign") << "-3" << nan << 0.0;
+        QTest::newRow("plus") << "+3" << nan << 0.0;
+        QTest::newRow("two marks") << "1.2,5" << nan << 0.0;
+        QTest::newRow("blank inside") << "1 2" << nan << 0.0;
+        QTest::newRow("mark alone") << "," << nan << 0.0;
+        QTest::newRow("empty") << "" << nan << 0.0;
+        QTest::newRow("word") << "breit" << nan << 0.0;
+        QTest::newRow("beyond a double") << QString("1") + QString(400, '0') << int(LengthError::OutOfRange) << 0.0;
+    }
+
+    void lengths()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, error);
+        QFETCH(double, metres);
+        const Length length = readLength(text.toStdString());
+        QCOMPARE(int(length.error), error);
+        if (length.error == LengthError::None) {
+            QCOMPARE(length.metres, metres);
+        }
+    }
+
+    // The stage question offers the nearest pairs whose full angle lies nearest to what the stage
+    // needs, and only those; a stage far wider than its distance needs 180.
+    void stageOffers()
+    {
+        // Figure-of-eight pairs reach 74 degrees up to an axis angle of 120 degrees, not beyond.
+        const StageOffer offer = stageOffer(12.0, 8.0, 4);
+        QCOMPARE(offer.wantedDeg, 74);
+        QCOMPARE(offer.distanceDeg, 0);
+        const std::vector<Nearest> all = nearestConfigurations(74, 4, 4);
+        size_t exact = 0;
+        for (const Nearest& n : all) {
+            exact += n.angles.angle100 == 74 ? 1 : 0;
+        }
+        QCOMPARE(offer.pairs.size(), exact);
+        QCOMPARE(exact, size_t(13));
+        for (const Nearest& n : offer.pairs) {
+            QCOMPARE(n.angles.angle100, 74);
+            QCOMPARE(n.pattern, 4);
+        }
+        // Where no pair gives the angle exactly, the nearest ones are offered: a figure-of-eight
+        // pair at 0 cm never gets wider than its widest angle.
+        const StageOffer narrow = stageOffer(0.5, 8.0, 4);
+        QCOMPARE(narrow.wantedDeg, 4);
+        QVERIFY(narrow.distanceDeg > 0);
+        for (const Nearest& n : narrow.pairs) {
+            QCOMPARE(std::abs(n.angles.angle100 - 4), narrow.distanceDeg);
+        }
+        QVERIFY(!narrow.pairs.empty());
+        const StageOffer wide = stageOffer(1e9, 8.0, 2);
+        QCOMPARE(wide.wantedDeg, 180);
+        for (const Nearest& n : wide.pairs) {
+            QCOMPARE(n.angles.angle100, 180);
+        }
+        QVERIFY(!wide.pairs.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWording)
+#include "tst_wording.moc"
