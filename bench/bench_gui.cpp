@@ -1,10 +1,10 @@
 // User actions on a real main window under the offscreen platform, each until its event returns and
 // the canvas paint that follows is done, and the widening that any full redraw must at least do.
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "scene/scenepicture.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/scene/scenepicture.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <benchmark/benchmark.h>
 

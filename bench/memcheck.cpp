@@ -1,9 +1,9 @@
 // Resident memory of the application: idle after start, then after many drag steps and presets.
 // Nothing may grow per action: the figure after the actions may exceed the one before them by at
 // most 1 MB, after a short warm-up that fills the one-time caches (fonts, the info window).
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QFile>

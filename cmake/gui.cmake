@@ -2,34 +2,34 @@
 set(CMAKE_AUTOMOC ON)
 
 add_library(saw_gui STATIC
-    controls/canvas.cpp
-    controls/fenster1.cpp
-    controls/fenster1_entry.cpp
-    controls/fenster1_drag.cpp
-    controls/fenster1_presets.cpp
-    controls/fenster1_speech.cpp
-    controls/fieldaccessible.cpp
-    controls/spokennotice.cpp
-    scene/bundlepictures.cpp
-    scene/graphics.cpp
-    scene/scenepicture.cpp
-    scene/fenster1_scene.cpp
-    shell/app.cpp
-    shell/infofenster.cpp
-    shell/menubar1.cpp
-    shell/menuhandlers.cpp
-    shell/qttranslation.cpp
-    shell/windowregistry.cpp
-    shell/fenster1_menus.cpp
-    shell/fenster1_open.cpp
-    controls/fenster1.h
-    controls/canvas.h
-    controls/fieldaccessible.h
-    controls/spokennotice.h
-    shell/app.h
-    shell/infofenster.h
-    shell/menubar1.h
-    shell/qttranslation.h
+    desktop/widgets/canvas.cpp
+    desktop/fenster1.cpp
+    desktop/fenster1_entry.cpp
+    desktop/fenster1_drag.cpp
+    desktop/fenster1_presets.cpp
+    desktop/fenster1_speech.cpp
+    desktop/widgets/fieldaccessible.cpp
+    desktop/widgets/spokennotice.cpp
+    desktop/scene/bundlepictures.cpp
+    desktop/scene/graphics.cpp
+    desktop/scene/scenepicture.cpp
+    desktop/fenster1_scene.cpp
+    desktop/app.cpp
+    desktop/infofenster.cpp
+    desktop/menubar1.cpp
+    desktop/menuhandlers.cpp
+    desktop/qttranslation.cpp
+    desktop/windowregistry.cpp
+    desktop/fenster1_menus.cpp
+    desktop/fenster1_open.cpp
+    desktop/fenster1.h
+    desktop/widgets/canvas.h
+    desktop/widgets/fieldaccessible.h
+    desktop/widgets/spokennotice.h
+    desktop/app.h
+    desktop/infofenster.h
+    desktop/menubar1.h
+    desktop/qttranslation.h
 )
 target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
@@ -45,7 +45,7 @@ target_link_libraries(saw_gui PRIVATE X11::xcb)
 qt_add_resources(saw_gui "icons" PREFIX "/icons" BASE packaging/icons FILES
     packaging/icons/16.png packaging/icons/32.png packaging/icons/48.png packaging/icons/64.png)
 
-add_executable(stereo-aufnahmewinkel shell/main.cpp shell/displaycheck.cpp shell/displaycheck.h)
+add_executable(stereo-aufnahmewinkel desktop/main.cpp desktop/displaycheck.cpp desktop/displaycheck.h)
 target_link_libraries(stereo-aufnahmewinkel PRIVATE saw_gui saw_warnings X11::xcb)
 
 # The pictures stay loose files beside the executable.

@@ -1,7 +1,7 @@
 // Helpers for driving a real main window the way a user does.
 #pragma once
 
-#include "scene/bundlepictures.h"
+#include "desktop/scene/bundlepictures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,8 +3,8 @@
 
 #include "model/recordingangle.h"
 #include "planning/wording.h"
-#include "scene/bundlepictures.h"
-#include "scene/scenepicture.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/scene/scenepicture.h"
 
 #include <QImage>
 #include <QPainter>

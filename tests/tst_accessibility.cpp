@@ -1,11 +1,11 @@
 // Names and descriptions for screen readers, and the whole window by keyboard.
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "controls/spokennotice.h"
-#include "scene/bundlepictures.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/widgets/spokennotice.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QAccessible>
 #include <QApplication>

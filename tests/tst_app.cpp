@@ -1,6 +1,6 @@
 // The application object: an error that escapes an event handler is reported on standard error and
 // the application goes on with the next event.
-#include "shell/app.h"
+#include "desktop/app.h"
 
 #include <QSlider>
 #include <QTemporaryFile>

@@ -6,8 +6,8 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QCheckBox>
 #include <QPainter>

@@ -2,10 +2,10 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "shell/infofenster.h"
-#include "shell/menubar1.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/infofenster.h"
+#include "desktop/menubar1.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

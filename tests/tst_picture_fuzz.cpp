@@ -2,7 +2,7 @@
 // overwritten runs, cuts, repeated slices, absurd sizes in the header) go through the same reading
 // the accessors use. Each must give either nothing or a picture the scene can draw, the same one
 // every time; the sanitizer build watches the decoding itself.
-#include "scene/bundlepictures.h"
+#include "desktop/scene/bundlepictures.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 #include "model/fieldtext.h"
-#include "scene/bundlepictures.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

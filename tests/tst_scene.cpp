@@ -3,10 +3,10 @@
 #include "scenecheck.h"
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "scene/bundlepictures.h"
-#include "scene/scenepicture.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/scene/scenepicture.h"
+#include "desktop/windowregistry.h"
 
 #include <QLabel>
 #include <QLineEdit>

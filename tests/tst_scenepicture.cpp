@@ -1,7 +1,7 @@
 // The scene picture on its way to the screen: the 16-bit pixels widened exactly as Qt converts them,
 // and only the exposed part of the canvas painted, at the place it belongs, at pixel ratio 1 and 2,
 // straight into the screen's pixels or through the painter, and at fractional ratios.
-#include "scene/scenepicture.h"
+#include "desktop/scene/scenepicture.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>

@@ -2,9 +2,9 @@
 // and English without the translation file, with the program still working.
 #include "windowtest.h"
 
-#include "controls/fenster1.h"
-#include "shell/menubar1.h"
-#include "shell/qttranslation.h"
+#include "desktop/fenster1.h"
+#include "desktop/menubar1.h"
+#include "desktop/qttranslation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,5 +1,5 @@
 // The scene's 16-bit pixels widened for the screen: every colour as Qt's own conversion gives it.
-#include "scene/scenepicture.h"
+#include "desktop/scene/scenepicture.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "windowtest.h"
 
-#include "scene/bundlepictures.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QApplication>
 #include <QTest>

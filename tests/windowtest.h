@@ -2,7 +2,7 @@
 // Fenster1 for each test function, shown and in front, and no window of it left afterwards.
 #pragma once
 
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 
 #include <QObject>
 

@@ -13,7 +13,7 @@
 // labels stay readable over it.
 
 #include "model/recordingangle.h"
-#include "scene/bundlepictures.h"
+#include "desktop/scene/bundlepictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

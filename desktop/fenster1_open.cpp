@@ -1,5 +1,5 @@
 // The main window's opening and closing.
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 
 #include "model/recordingangle.h"
 

@@ -9,9 +9,9 @@
 // handler inside the write, so handlers nest; only the last redraw of an action counts.
 #pragma once
 
-#include "controls/canvas.h"
-#include "scene/scenepicture.h"
-#include "shell/menuhandlers.h"
+#include "desktop/widgets/canvas.h"
+#include "desktop/scene/scenepicture.h"
+#include "desktop/menuhandlers.h"
 
 #include <QImage>
 #include <QMainWindow>

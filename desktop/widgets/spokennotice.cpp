@@ -1,4 +1,4 @@
-#include "controls/spokennotice.h"
+#include "desktop/widgets/spokennotice.h"
 
 #include <QAccessibleWidget>
 

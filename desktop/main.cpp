@@ -1,7 +1,7 @@
-#include "controls/fenster1.h"
-#include "shell/app.h"
-#include "shell/displaycheck.h"
-#include "shell/windowregistry.h"
+#include "desktop/fenster1.h"
+#include "desktop/app.h"
+#include "desktop/displaycheck.h"
+#include "desktop/windowregistry.h"
 
 #include <cstdio>
 

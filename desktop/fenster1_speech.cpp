@@ -2,8 +2,8 @@
 // descriptions, so they are read whenever a control gets the focus, and after each change, once all
 // of its nested redraws are done, the angles are spoken as a notification: a screen reader hears
 // them while the user stays on the slider or field they are working with.
-#include "controls/fenster1.h"
-#include "controls/spokennotice.h"
+#include "desktop/fenster1.h"
+#include "desktop/widgets/spokennotice.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
 

@@ -1,10 +1,10 @@
 // Dragging the microphones in the scene: a press in the left half grabs the left microphone, one in
 // the right half the right one; moving sideways moves both symmetrically apart or together.
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 
 #include "model/recordingangle.h"
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QCheckBox>
 #include <QSlider>

@@ -1,12 +1,12 @@
 // Building the main window: settings, controls with their initial values, then their handlers.
 #include "fenster1.h"
 
-#include "controls/controlstyle.h"
-#include "controls/fieldaccessible.h"
-#include "controls/spokennotice.h"
+#include "desktop/widgets/controlstyle.h"
+#include "desktop/widgets/fieldaccessible.h"
+#include "desktop/widgets/spokennotice.h"
 #include "planning/wording.h"
-#include "shell/menubar1.h"
-#include "shell/windowregistry.h"
+#include "desktop/menubar1.h"
+#include "desktop/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>

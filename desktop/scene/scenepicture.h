@@ -4,7 +4,7 @@
 // (logical) pixels; the picture underneath has pixelRatio() times as many in each direction.
 #pragma once
 
-#include "scene/graphics.h"
+#include "desktop/scene/graphics.h"
 
 #include <QImage>
 #include <QRect>

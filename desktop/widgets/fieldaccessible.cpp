@@ -6,7 +6,7 @@
 // program at full load for good. And it gives the text attributes as a run that ends where it
 // starts, which makes Orca read the line at the caret one character short ("Abstand: 65 c"). Qt's
 // class is not exported, so this one is built on the line edit's public functions instead.
-#include "controls/fieldaccessible.h"
+#include "desktop/widgets/fieldaccessible.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>

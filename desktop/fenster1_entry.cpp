@@ -3,7 +3,7 @@
 // A text change never updates the model by itself: a typed value is taken on Return or keypad Enter,
 // or when the field loses focus after its text changed. That keeps slider and field from driving
 // each other in a loop: the slider handlers write the field's text, which only sets the change flag.
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 
 #include "model/fieldtext.h"
 #include "planning/wording.h"

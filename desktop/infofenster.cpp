@@ -1,10 +1,10 @@
 #include "infofenster.h"
 
-#include "controls/canvas.h"
-#include "controls/controlstyle.h"
-#include "scene/bundlepictures.h"
-#include "shell/menubar1.h"
-#include "shell/windowregistry.h"
+#include "desktop/widgets/canvas.h"
+#include "desktop/widgets/controlstyle.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/menubar1.h"
+#include "desktop/windowregistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

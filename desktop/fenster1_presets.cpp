@@ -1,5 +1,5 @@
 // The six classic arrangements, each loaded in one step with its name shown over the scene.
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 #include "planning/presets.h"
 
 #include <QLabel>

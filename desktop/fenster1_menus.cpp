@@ -1,8 +1,8 @@
 // The main window's menu commands and the Info button.
-#include "controls/fenster1.h"
+#include "desktop/fenster1.h"
 
-#include "shell/infofenster.h"
-#include "shell/windowregistry.h"
+#include "desktop/infofenster.h"
+#include "desktop/windowregistry.h"
 
 #include <QCoreApplication>
 

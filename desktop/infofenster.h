@@ -3,7 +3,7 @@
 // most once; OK and "Schließen" hide it and keep the switch; its close box ends it.
 #pragma once
 
-#include "shell/menuhandlers.h"
+#include "desktop/menuhandlers.h"
 
 #include <QDialog>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "bundlepictures.h"
 
-#include "scene/graphics.h"
+#include "desktop/scene/graphics.h"
 
 #include <QCoreApplication>
 #include <QDir>

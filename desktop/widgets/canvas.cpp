@@ -1,6 +1,6 @@
 #include "canvas.h"
 
-#include "scene/bundlepictures.h"
+#include "desktop/scene/bundlepictures.h"
 
 #include <QApplication>
 #include <QMouseEvent>
