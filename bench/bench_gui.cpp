@@ -1,9 +1,9 @@
 // User actions on a real main window under the offscreen platform, each until its event returns and
 // the canvas paint that follows is done, and the widening that any full redraw must at least do.
 #include "desktop/fenster1.h"
+#include "desktop/infofenster.h"
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/scene/scenepicture.h"
-#include "desktop/infofenster.h"
 #include "desktop/windowregistry.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // Building the main window: settings, controls with their initial values, then their handlers.
 #include "fenster1.h"
 
+#include "desktop/menubar1.h"
 #include "desktop/widgets/controlstyle.h"
 #include "desktop/widgets/fieldaccessible.h"
 #include "desktop/widgets/spokennotice.h"
-#include "planning/wording.h"
-#include "desktop/menubar1.h"
 #include "desktop/windowregistry.h"
+#include "planning/wording.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>

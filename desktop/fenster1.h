@@ -9,9 +9,9 @@
 // handler inside the write, so handlers nest; only the last redraw of an action counts.
 #pragma once
 
-#include "desktop/widgets/canvas.h"
-#include "desktop/scene/scenepicture.h"
 #include "desktop/menuhandlers.h"
+#include "desktop/scene/scenepicture.h"
+#include "desktop/widgets/canvas.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -2,9 +2,9 @@
 // the right half the right one; moving sideways moves both symmetrically apart or together.
 #include "desktop/fenster1.h"
 
-#include "model/recordingangle.h"
 #include "desktop/infofenster.h"
 #include "desktop/windowregistry.h"
+#include "model/recordingangle.h"
 
 #include <QCheckBox>
 #include <QSlider>

@@ -1,9 +1,9 @@
 // The scene: the orchestra, the microphone pair and the recording angles, composed in pic.
 #include "desktop/fenster1.h"
 
+#include "desktop/scene/bundlepictures.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
-#include "desktop/scene/bundlepictures.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "infofenster.h"
 
+#include "desktop/menubar1.h"
+#include "desktop/scene/bundlepictures.h"
 #include "desktop/widgets/canvas.h"
 #include "desktop/widgets/controlstyle.h"
-#include "desktop/scene/bundlepictures.h"
-#include "desktop/menubar1.h"
 #include "desktop/windowregistry.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "desktop/fenster1.h"
 #include "desktop/app.h"
 #include "desktop/displaycheck.h"
+#include "desktop/fenster1.h"
 #include "desktop/windowregistry.h"
 
 #include <cstdio>

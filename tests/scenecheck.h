@@ -1,10 +1,10 @@
 // Reading the scene picture back: colours after the 16-bit quantisation, edges and labels.
 #pragma once
 
-#include "model/recordingangle.h"
-#include "planning/wording.h"
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/scene/scenepicture.h"
+#include "model/recordingangle.h"
+#include "planning/wording.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,9 +2,9 @@
 #include "windowtest.h"
 
 #include "desktop/fenster1.h"
-#include "desktop/widgets/spokennotice.h"
-#include "desktop/scene/bundlepictures.h"
 #include "desktop/infofenster.h"
+#include "desktop/scene/bundlepictures.h"
+#include "desktop/widgets/spokennotice.h"
 #include "desktop/windowregistry.h"
 
 #include <QAccessible>

@@ -3,8 +3,8 @@
 #include "windowtest.h"
 
 #include "desktop/fenster1.h"
-#include "desktop/scene/bundlepictures.h"
 #include "desktop/infofenster.h"
+#include "desktop/scene/bundlepictures.h"
 #include "desktop/windowregistry.h"
 
 #include <QApplication>

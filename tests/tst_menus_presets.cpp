@@ -4,9 +4,9 @@
 #include "windowtest.h"
 
 #include "desktop/fenster1.h"
-#include "desktop/scene/bundlepictures.h"
 #include "desktop/infofenster.h"
 #include "desktop/menubar1.h"
+#include "desktop/scene/bundlepictures.h"
 #include "desktop/windowregistry.h"
 
 #include <QApplication>

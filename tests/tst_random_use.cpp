@@ -9,10 +9,10 @@
 #include "windowtest.h"
 
 #include "desktop/fenster1.h"
-#include "model/fieldtext.h"
-#include "desktop/scene/bundlepictures.h"
 #include "desktop/infofenster.h"
+#include "desktop/scene/bundlepictures.h"
 #include "desktop/windowregistry.h"
+#include "model/fieldtext.h"
 
 #include <QApplication>
 #include <QCheckBox>

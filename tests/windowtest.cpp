@@ -1,7 +1,7 @@
 #include "windowtest.h"
 
-#include "desktop/scene/bundlepictures.h"
 #include "desktop/infofenster.h"
+#include "desktop/scene/bundlepictures.h"
 #include "desktop/windowregistry.h"
 
 #include <QApplication>

@@ -216,7 +216,8 @@ void Graphics::drawString(const QString& text, int x, int y)
     // Laid out once and kept while it is drawn again and again: shaping the text costs more than
     // drawing its glyphs. The painter lays it out anew if its font or scale has changed.
     // The one used last comes first, so a label that stays while the other changes is kept.
-    const auto known = std::find_if(texts_.begin(), texts_.end(), [&](const QStaticText& t) { return t.text() == text; });
+    const auto known =
+        std::find_if(texts_.begin(), texts_.end(), [&](const QStaticText& t) { return t.text() == text; });
     if (known != texts_.end()) {
         std::rotate(texts_.begin(), known, known + 1);
     } else {
