@@ -157,6 +157,17 @@ try:
             _, start, end = text_iface.getAttributes(text_iface.caretOffset)
             check(f"{field.name}, caret at {caret}: the attributes span the whole text",
                   (start, end) == (0, len(full)), repr((start, end)))
+            # Where each character stands on the screen, as a screen magnifier or a braille
+            # display's routing asks: inside the field, one after the other from left to right.
+            box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            chars = [tuple(text_iface.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)) for i in range(len(full))]
+            inside = all(box.x <= x and x + w <= box.x + box.width and box.y <= y and y + h <= box.y + box.height
+                         and w > 0 and h > 0 for x, y, w, h in chars)
+            check(f"{field.name}, caret at {caret}: every character lies inside the field", inside,
+                  f"field {(box.x, box.y, box.width, box.height)}, characters {chars}")
+            rising = all(chars[i][0] + chars[i][2] <= chars[i + 1][0] + 1 and chars[i][0] < chars[i + 1][0]
+                         for i in range(len(chars) - 1))
+            check(f"{field.name}, caret at {caret}: the characters rise with the offset", rising, repr(chars))
 
     # The context menu, opened from the keyboard in the spacing field.
     spacing.queryComponent().grabFocus()
@@ -168,9 +179,13 @@ try:
                     "click", "3"], check=True)
 
     # A popup menu is no child of the application on AT-SPI: it is reached through the item that
-    # takes the focus when an arrow key enters the menu, as a screen reader reaches it.
-    key("Down")
-    wait_until(lambda: menu_items, 5)
+    # takes the focus when an arrow key enters the menu, as a screen reader reaches it. The click
+    # returns before the menu is shown, and a Down that comes first moves the field's caret instead:
+    # the key is sent again until an item has the focus.
+    for _ in range(10):
+        key("Down")
+        if wait_until(lambda: menu_items, 1):
+            break
     items = [child.name for child in menu_items[-1].parent if child is not None] if menu_items else None
     print("  context menu: " + repr(items))
     expected = ["Rückgängig\tStrg+Z", "Wiederherstellen\tStrg+Umschalt+Z", "", "Ausschneiden", "Kopieren",
