@@ -31,6 +31,12 @@ add_dependencies(tst_pictures make-artwork)
 add_test(NAME tst_pictures_hidpi COMMAND tst_pictures windowShowsThePicturesOfItsScreen brokenTwiceFilesFallBack
                                          brokenFiles)
 set_tests_properties(tst_pictures_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
+# The same pictures on screens with a quarter and a half more pixels than the pictures' own.
+foreach(ratio 1.25 1.5)
+    add_test(NAME tst_pictures_${ratio} COMMAND tst_pictures windowShowsThePicturesOfItsScreen)
+    set_tests_properties(tst_pictures_${ratio} PROPERTIES ENVIRONMENT
+                         "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio};${SAW_SANITIZER_ENV}")
+endforeach()
 saw_add_gui_test(tst_picture_fuzz)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)

@@ -744,47 +744,77 @@ private slots:
     // The window draws the pictures made for its screen: at a pixel ratio of 2 the orchestra with
     // twice the pixels in the scene, pixel for pixel, and the pattern symbol and the logo in their
     // canvases; at 1 the plain ones. The files are read here by themselves, not through the loader.
+    // On a screen with more pixels than the pictures' own, at 1.25 and 1.5 as well as at 2, the window
+    // shows the pictures drawn with twice the pixels, brought to the screen's pixels; at 1 the plain
+    // ones. What is expected is read from the files here, each drawn as the screen needs it.
     void windowShowsThePicturesOfItsScreen()
     {
         pictures::setResourcesFolder(SAW_TEST_RESOURCES);
         pictures::clearCache();
         Fenster1 window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const int r = qRound(window.Canvas1()->devicePixelRatioF());
+        const qreal ratio = window.Canvas1()->devicePixelRatioF();
         const QDir folder(SAW_TEST_RESOURCES);
-        const auto fileFor = [&](const char* name) {
-            const QString path = folder.filePath(r > 1 ? pictures::twiceName(name) : QString::fromUtf8(name));
-            QFile file(path);
+        const auto fileFor = [&](const char* name, bool twice) {
+            QFile file(folder.filePath(twice ? pictures::twiceName(name) : QString::fromUtf8(name)));
             QImage picture =
                 file.open(QIODevice::ReadOnly) ? pictures::readPicture(file, name == pictures::kLogoFile) : QImage();
-            picture.setDevicePixelRatio(r > 1 ? 2 : 1);
+            picture.setDevicePixelRatio(twice ? 2 : 1);
             return picture;
         };
-        QCOMPARE(scene::ratio(window.pic), r);
+        const bool twice = ratio > 1.0;
+        qInfo("pixel ratio %g: the %s pictures", ratio, twice ? "@2x" : "plain");
 
-        window.Updatepic(false); // the orchestra and the pair, no recording angles over it
-        const QImage orchestra = fileFor(pictures::kOrchestraFile).convertToFormat(QImage::Format_RGB16);
+        // The orchestra, at the scene picture's own pixels: a whole multiple of the pictures' (see
+        // tst_canvas for how it reaches a screen between two multiples).
+        window.Updatepic(false);
+        const qreal sceneRatio = window.pic.devicePixelRatio();
+        const auto orchestraAt = [&](bool fromTwice) {
+            const QImage file = fileFor(pictures::kOrchestraFile, fromTwice);
+            return file
+                .scaled((file.deviceIndependentSize() * sceneRatio).toSize(), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB16);
+        };
+        const QImage orchestra = orchestraAt(sceneRatio > 1.0);
         QCOMPARE(orchestra.width(), window.pic.width());
-        QVERIFY(window.pic.copy(0, 0, window.pic.width(), 340 * r) == orchestra.copy(0, 0, orchestra.width(), 340 * r));
+        const int rows = qFloor(340 * sceneRatio);
+        QVERIFY(window.pic.copy(0, 0, window.pic.width(), rows) == orchestra.copy(0, 0, orchestra.width(), rows));
+        if (sceneRatio > 1.0) {
+            // The plain picture would show otherwise: the test tells the two apart.
+            QVERIFY(orchestraAt(false).copy(0, 0, orchestra.width(), rows) !=
+                    orchestra.copy(0, 0, orchestra.width(), rows));
+        }
+
+        // A picture drawn into a canvas of the given logical size over the window's colour.
+        const auto canvasWith = [](const QWidget* canvas, const QImage& shown, const QImage& picture, QSize size) {
+            QImage expected(shown.size(), QImage::Format_RGB32);
+            expected.setDevicePixelRatio(shown.devicePixelRatio());
+            expected.fill(canvas->palette().color(QPalette::Window));
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint(0, 0), size), picture);
+            return expected;
+        };
 
         window.Slider3()->setValue(4);
         const QImage symbol = window.Canvas2()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(symbol.size(), QSize(32, 32) * r);
-        QVERIFY(symbol == expectedSymbolCanvas(window.Canvas2(), fileFor("Symbole Acht"), r));
+        QCOMPARE(symbol.size(), (QSizeF(32, 32) * ratio).toSize());
+        QVERIFY(symbol == canvasWith(window.Canvas2(), symbol, fileFor("Symbole Acht", twice), QSize(32, 32)));
+        if (ratio != 1.0) {
+            QVERIFY(symbol != canvasWith(window.Canvas2(), symbol, fileFor("Symbole Acht", !twice), QSize(32, 32)));
+        }
 
         window.PushButton2_Action();
         InfoFenster* info = windows::instance<InfoFenster>();
         QVERIFY(QTest::qWaitForWindowExposed(info));
-        QImage logo(QSize(210, 99) * r, QImage::Format_RGB32);
-        logo.setDevicePixelRatio(r);
-        logo.fill(info->Canvas1()->palette().color(QPalette::Window));
-        {
-            QPainter painter(&logo);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(0, 0, 210, 99), fileFor(pictures::kLogoFile));
-        }
         const QImage shownLogo = info->Canvas1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY(shownLogo == logo);
+        QVERIFY(shownLogo ==
+                canvasWith(info->Canvas1(), shownLogo, fileFor(pictures::kLogoFile, twice), QSize(210, 99)));
+        if (ratio != 1.0) {
+            QVERIFY(shownLogo !=
+                    canvasWith(info->Canvas1(), shownLogo, fileFor(pictures::kLogoFile, !twice), QSize(210, 99)));
+        }
     }
 
     void windowRunsWithoutTheResourcesFolder()
