@@ -1,0 +1,328 @@
+#include "planning/listening.h"
+
+#include "model/recordingangle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+
+namespace planning::listening {
+
+namespace {
+
+#include "headresponses.inc"
+
+using Complex = std::complex<double>;
+
+// A product written out, without the C library's checks for infinities, so that every platform
+// computes it the same way.
+Complex mul(Complex a, Complex b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// Every burst, delayed and heard through the head, fits into one transform of this many frames.
+constexpr int kTransformFrames = 32768;
+static_assert(kLeadFrames + kBurstFrames + 400 + kHeadResponseTaps < kTransformFrames,
+              "a burst, its longest delay and the head's responses fit into one transform");
+static_assert(kHeadResponseRate == kSampleRate, "the responses are used at the rate they were measured at");
+
+constexpr double kTwoPi = 6.283185307179586477;
+
+// Sine and cosine from a fixed polynomial, for |x| <= pi / 4, so that every platform computes the same
+// bits (the C libraries' own functions differ in their last bits).
+void sinCosNear0(double x, double& s, double& c)
+{
+    const double x2 = x * x;
+    s = x * (1.0 + x2 * (-1.0 / 6 +
+                         x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                                 x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 +
+                                                                            x2 * (1.0 / 6227020800.0 +
+                                                                                  x2 * (-1.0 / 1307674368000.0))))))));
+    c = 1.0 +
+        x2 * (-0.5 +
+              x2 * (1.0 / 24 +
+                    x2 * (-1.0 / 720 +
+                          x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
+                                                    x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0 +
+                                                                                  x2 * (1.0 / 20922789888000.0))))))));
+}
+
+// Sine and cosine of 2 pi * turns, for any turns.
+void sinCosTurns(double turns, double& s, double& c)
+{
+    // Whole turns drop out exactly; eighths of a turn pick the octant.
+    double r = turns - std::floor(turns);
+    const double eighths = std::floor(r * 8.0 + 0.5);
+    r -= eighths / 8.0; // -1/16 .. 1/16 of a turn: |x| <= pi / 8
+    double sr = 0.0;
+    double cr = 0.0;
+    sinCosNear0(r * kTwoPi, sr, cr);
+    // Rotate by eighths * 45 degrees.
+    constexpr double h = 0.70710678118654752440;
+    const int octant = static_cast<int>(eighths) % 8;
+    const double rot[8][2] = {{1, 0}, {h, h}, {0, 1}, {-h, h}, {-1, 0}, {-h, -h}, {0, -1}, {h, -h}};
+    c = cr * rot[octant][0] - sr * rot[octant][1];
+    s = sr * rot[octant][0] + cr * rot[octant][1];
+}
+
+double cosOf(double radians)
+{
+    double s = 0.0;
+    double c = 0.0;
+    sinCosTurns(radians / kTwoPi, s, c);
+    return c;
+}
+
+// An in-place radix-2 transform of kTransformFrames points; inverse without the 1/N.
+class Transform
+{
+public:
+    Transform()
+    {
+        for (int k = 0; k < kTransformFrames / 2; ++k) {
+            double s = 0.0;
+            double c = 0.0;
+            sinCosTurns(static_cast<double>(k) / kTransformFrames, s, c);
+            twiddles_[static_cast<size_t>(k)] = {c, -s};
+        }
+    }
+
+    void operator()(std::vector<Complex>& x, bool inverse) const
+    {
+        const size_t n = x.size();
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) {
+                j ^= bit;
+            }
+            j ^= bit;
+            if (i < j) {
+                std::swap(x[i], x[j]);
+            }
+        }
+        for (size_t length = 2; length <= n; length <<= 1) {
+            const size_t step = n / length;
+            for (size_t start = 0; start < n; start += length) {
+                for (size_t k = 0; k < length / 2; ++k) {
+                    Complex w = twiddles_[k * step];
+                    if (inverse) {
+                        w = std::conj(w);
+                    }
+                    const Complex a = x[start + k];
+                    const Complex b = mul(x[start + k + length / 2], w);
+                    x[start + k] = a + b;
+                    x[start + k + length / 2] = a - b;
+                }
+            }
+        }
+    }
+
+private:
+    std::array<Complex, kTransformFrames / 2> twiddles_{};
+};
+
+const Transform& transform()
+{
+    static const Transform t;
+    return t;
+}
+
+// Pink noise: white noise from a seeded generator, summed over rows that are redrawn at
+// octave-spaced rates, so that each octave carries about the same power, down to about 40 Hz.
+class PinkNoise
+{
+public:
+    double next()
+    {
+        ++counter_;
+        // The row to redraw: the number of trailing zeros of the counter.
+        const std::uint32_t changed = counter_ & (~counter_ + 1u);
+        int row = 0;
+        while (row < kRows - 1 && (changed >> row) != 1u) {
+            ++row;
+        }
+        sum_ -= rows_[static_cast<size_t>(row)];
+        rows_[static_cast<size_t>(row)] = white();
+        sum_ += rows_[static_cast<size_t>(row)];
+        return (sum_ + white()) / (kRows + 1);
+    }
+
+private:
+    static constexpr int kRows = 10;
+
+    // xorshift32: the same numbers on every platform, for every build.
+    double white()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    }
+
+    std::uint32_t state_ = 0x5eed1234u;
+    std::uint32_t counter_ = 0;
+    std::array<double, kRows> rows_{};
+    double sum_ = 0.0;
+};
+
+// The spectrum of one head response in a transform's frame.
+std::vector<Complex> spectrumOf(const float* taps)
+{
+    std::vector<Complex> x(kTransformFrames);
+    for (int n = 0; n < kHeadResponseTaps; ++n) {
+        x[static_cast<size_t>(n)] = static_cast<double>(taps[n]);
+    }
+    transform()(x, false);
+    return x;
+}
+
+// How much of each frequency the bursts carry: all of it up to 16 kHz, then faded out towards 20 kHz.
+// A delay by a fraction of a frame rings for long near the highest frequency; with the fade it dies
+// away within a few frames of the burst.
+double bandAt(int k)
+{
+    const int bin = k <= kTransformFrames / 2 ? k : kTransformFrames - k;
+    const double hz = static_cast<double>(bin) * kSampleRate / kTransformFrames;
+    if (hz >= 20000.0) {
+        return 0.0;
+    }
+    if (hz <= 16000.0) {
+        return 1.0;
+    }
+    double s = 0.0;
+    double c = 0.0;
+    sinCosTurns(0.5 * (hz - 16000.0) / 4000.0, s, c);
+    return 0.5 + 0.5 * c;
+}
+
+// exp(-i w d) for bin k of the transform: a delay of d frames, exact for a signal within the band.
+Complex delayAt(int k, double frames)
+{
+    if (k == kTransformFrames / 2) {
+        // The highest frequency must stay real for the signal to stay real.
+        return {cosOf(frames * kTwoPi / 2.0), 0.0};
+    }
+    const int signedBin = k <= kTransformFrames / 2 ? k : k - kTransformFrames;
+    // Turns of the phase: bin * delay / N, taken modulo whole turns exactly.
+    const double turns =
+        std::fmod(static_cast<double>(signedBin) * frames, static_cast<double>(kTransformFrames)) / kTransformFrames;
+    double s = 0.0;
+    double c = 0.0;
+    sinCosTurns(turns, s, c);
+    return {c, -s};
+}
+
+} // namespace
+
+std::vector<double> defaultSources()
+{
+    std::vector<double> row;
+    for (int deg = -90; deg <= 90; deg += 15) {
+        row.push_back(deg);
+    }
+    return row;
+}
+
+Pickup pickupOf(int spacingCm, int axisAngleDeg, int pattern, double sourceDeg)
+{
+    spacingCm = std::clamp(spacingCm, 0, model::kMaxSpacingCm);
+    axisAngleDeg = std::clamp(axisAngleDeg, 0, model::kMaxAxisAngleDeg);
+    pattern = std::clamp(pattern, 0, model::kPatternCount - 1);
+    sourceDeg = std::clamp(sourceDeg, -90.0, 90.0);
+    const auto off = static_cast<float>(std::fabs(sourceDeg));
+    // The model's formula: coefficient A, each microphone turned a quarter of the axis angle away from
+    // the centre line; the microphone on the source's side is turned towards it.
+    const double a = model::kPatternCoefficients[static_cast<size_t>(pattern)];
+    const double b = 1.0 - a;
+    const double h = axisAngleDeg / 360.0 * model::kPi / 2.0;
+    const double t = static_cast<double>(off) * model::kPi / 180.0;
+    const double towards = a + b * cosOf(h - t);
+    const double away = a + b * cosOf(h + t);
+    const double delay = model::timeDifferenceMs(spacingCm, off);
+    Pickup p;
+    const bool left = sourceDeg < 0.0;
+    p.leftGain = left ? towards : away;
+    p.rightGain = left ? away : towards;
+    p.leftDelayMs = left ? 0.0 : delay;
+    p.rightDelayMs = left ? delay : 0.0;
+    return p;
+}
+
+HeadResponses headResponses()
+{
+    return {kLeftToLeftEar, kLeftToRightEar, kRightToLeftEar, kRightToRightEar, kHeadResponseTaps, kHeadResponseRate};
+}
+
+Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode)
+{
+    Render out;
+    out.sourcesDeg = sourcesDeg;
+    const size_t frames = sourcesDeg.size() * kSegmentFrames;
+    std::vector<double> left(frames + kTransformFrames);
+    std::vector<double> right(frames + kTransformFrames);
+
+    static const std::array<std::vector<Complex>, 4> head = {spectrumOf(kLeftToLeftEar), spectrumOf(kLeftToRightEar),
+                                                             spectrumOf(kRightToLeftEar), spectrumOf(kRightToRightEar)};
+
+    static const std::vector<double> band = [] {
+        std::vector<double> b(kTransformFrames);
+        for (int k = 0; k < kTransformFrames; ++k) {
+            b[static_cast<size_t>(k)] = bandAt(k);
+        }
+        return b;
+    }();
+    PinkNoise noise;
+    std::vector<Complex> burst(kTransformFrames);
+    for (size_t i = 0; i < sourcesDeg.size(); ++i) {
+        std::fill(burst.begin(), burst.end(), Complex());
+        for (int n = 0; n < kBurstFrames; ++n) {
+            const int fromEdge = std::min(n, kBurstFrames - 1 - n);
+            double ramp = 1.0;
+            if (fromEdge < kRampFrames) {
+                double s = 0.0;
+                double c = 0.0;
+                sinCosTurns(0.5 * fromEdge / kRampFrames, s, c);
+                ramp = 0.5 - 0.5 * c;
+            }
+            burst[static_cast<size_t>(kLeadFrames + n)] = noise.next() * ramp;
+        }
+        transform()(burst, false);
+        const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);
+        const double leftFrames = p.leftDelayMs * kSampleRate / 1000.0;
+        const double rightFrames = p.rightDelayMs * kSampleRate / 1000.0;
+        // Both channels in one inverse transform: the left as the real part, the right as the imaginary.
+        for (int k = 0; k < kTransformFrames; ++k) {
+            const auto bin = static_cast<size_t>(k);
+            const Complex x = burst[bin] * band[bin];
+            const Complex l = mul(x * p.leftGain, delayAt(k, leftFrames));
+            const Complex r = mul(x * p.rightGain, delayAt(k, rightFrames));
+            const Complex leftOut = mode == Mode::Loudspeakers ? l : mul(l, head[0][bin]) + mul(r, head[2][bin]);
+            const Complex rightOut = mode == Mode::Loudspeakers ? r : mul(l, head[1][bin]) + mul(r, head[3][bin]);
+            burst[bin] = leftOut + Complex(-rightOut.imag(), rightOut.real());
+        }
+        transform()(burst, true);
+        const size_t start = i * kSegmentFrames;
+        for (size_t n = 0; n < burst.size(); ++n) {
+            left[start + n] += burst[n].real() / kTransformFrames;
+            right[start + n] += burst[n].imag() / kTransformFrames;
+        }
+    }
+
+    // One gain for the whole render and both channels: the level difference stays as it is.
+    double peak = 0.0;
+    for (size_t n = 0; n < frames; ++n) {
+        peak = std::max({peak, std::fabs(left[n]), std::fabs(right[n])});
+    }
+    out.gain = peak > 0.0 ? kPeak / peak : 0.0;
+    out.samples.resize(2 * frames);
+    for (size_t n = 0; n < frames; ++n) {
+        out.samples[2 * n] = static_cast<float>(left[n] * out.gain);
+        out.samples[2 * n + 1] = static_cast<float>(right[n] * out.gain);
+    }
+    return out;
+}
+
+} // namespace planning::listening

@@ -1,0 +1,69 @@
+// The pair made audible: a row of sources, each a burst of pink noise, as the two microphones pick it
+// up in the model, for two loudspeakers at +-30 degrees or for headphones through the head-related
+// responses of a dummy head to those two loudspeakers. The channels carry exactly the differences the
+// model evaluates: each source reaches the far microphone later by the model's time difference, and
+// each microphone with its gain from the model's pattern formula and orientation, signs kept (a rear
+// lobe picks up with inverted polarity). A free-field model of the pair: no room, no real capsules.
+//
+// Plain C++ with the model's exactness flags and no call into the C library's maths: the page's
+// module renders the same samples bit for bit.
+#pragma once
+
+#include <vector>
+
+namespace planning::listening {
+
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kBurstFrames = 22050; // 0.5 s of noise per source
+inline constexpr int kRampFrames = 441;    // raised-cosine fade in and out, 10 ms each
+inline constexpr int kLeadFrames = 2048;   // silence before each burst, part of the pause
+inline constexpr int kPauseFrames = 6615;  // 0.15 s between two bursts, the lead included
+// Source i occupies the frames [i * kSegmentFrames, (i + 1) * kSegmentFrames); its burst starts
+// kLeadFrames into that segment.
+inline constexpr int kSegmentFrames = kBurstFrames + kPauseFrames;
+
+// The loudest sample of a render: -1 dBFS.
+inline constexpr double kPeak = 0.89125093813374556;
+
+enum class Mode { Loudspeakers, Headphones };
+
+// The default row: -90 (far left) to +90 degrees (far right) in 15-degree steps, each once.
+std::vector<double> defaultSources();
+
+// How the pair picks up one source (degrees from the centre line, negative to the left, clamped to
+// -90..90): the signed gain of each microphone and the delay of each channel in ms (the near
+// microphone 0, the far one the model's time difference).
+struct Pickup {
+    double leftGain = 0.0;
+    double rightGain = 0.0;
+    double leftDelayMs = 0.0;
+    double rightDelayMs = 0.0;
+};
+Pickup pickupOf(int spacingCm, int axisAngleDeg, int pattern, double sourceDeg);
+
+// A render: interleaved left and right samples at kSampleRate, one segment per source, and the one
+// factor that brought its loudest sample to kPeak (the same for both channels).
+struct Render {
+    std::vector<float> samples;
+    std::vector<double> sourcesDeg;
+    double gain = 0.0;
+    int frames() const { return static_cast<int>(samples.size() / 2); }
+};
+
+// The pair (spacing 0..300 cm, axis angle 0..180 degrees, pattern 0..4, each clamped) and its row of
+// sources, for loudspeakers or headphones.
+Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode);
+
+// The head-related impulse responses of the dummy head to the two loudspeakers, as measured: from the
+// left loudspeaker (+30 degrees) to the left and the right ear, and from the right one (-30 degrees).
+struct HeadResponses {
+    const float* leftToLeftEar;
+    const float* leftToRightEar;
+    const float* rightToLeftEar;
+    const float* rightToRightEar;
+    int taps;
+    int sampleRate;
+};
+HeadResponses headResponses();
+
+} // namespace planning::listening
