@@ -87,6 +87,7 @@ public:
             double c = 0.0;
             sinCosTurns(static_cast<double>(k) / kTransformFrames, s, c);
             twiddles_[static_cast<size_t>(k)] = {c, -s};
+            inverseTwiddles_[static_cast<size_t>(k)] = {c, s};
         }
     }
 
@@ -103,18 +104,17 @@ public:
                 std::swap(x[i], x[j]);
             }
         }
+        const std::array<Complex, kTransformFrames / 2>& twiddles = inverse ? inverseTwiddles_ : twiddles_;
         for (size_t length = 2; length <= n; length <<= 1) {
+            const size_t half = length / 2;
             const size_t step = n / length;
-            for (size_t start = 0; start < n; start += length) {
-                for (size_t k = 0; k < length / 2; ++k) {
-                    Complex w = twiddles_[k * step];
-                    if (inverse) {
-                        w = std::conj(w);
-                    }
-                    const Complex a = x[start + k];
-                    const Complex b = mul(x[start + k + length / 2], w);
-                    x[start + k] = a + b;
-                    x[start + k + length / 2] = a - b;
+            for (size_t k = 0; k < half; ++k) {
+                const Complex w = twiddles[k * step];
+                for (size_t at = k; at < n; at += length) {
+                    const Complex a = x[at];
+                    const Complex b = mul(x[at + half], w);
+                    x[at] = a + b;
+                    x[at + half] = a - b;
                 }
             }
         }
@@ -122,6 +122,7 @@ public:
 
 private:
     std::array<Complex, kTransformFrames / 2> twiddles_{};
+    std::array<Complex, kTransformFrames / 2> inverseTwiddles_{};
 };
 
 const Transform& transform()
@@ -198,21 +199,33 @@ double bandAt(int k)
     return 0.5 + 0.5 * c;
 }
 
-// exp(-i w d) for bin k of the transform: a delay of d frames, exact for a signal within the band.
-Complex delayAt(int k, double frames)
+// exp(-i w d) for every bin of the transform: a delay of d frames, exact for a signal within the band.
+// Every 32nd bin is computed from its phase, the bins between by steps from it.
+void delayOf(double frames, std::vector<Complex>& phase)
 {
-    if (k == kTransformFrames / 2) {
-        // The highest frequency must stay real for the signal to stay real.
-        return {cosOf(frames * kTwoPi / 2.0), 0.0};
+    phase.assign(kTransformFrames, Complex(1.0, 0.0));
+    if (frames == 0.0) {
+        return;
     }
-    const int signedBin = k <= kTransformFrames / 2 ? k : k - kTransformFrames;
-    // Turns of the phase: bin * delay / N, taken modulo whole turns exactly.
-    const double turns =
-        std::fmod(static_cast<double>(signedBin) * frames, static_cast<double>(kTransformFrames)) / kTransformFrames;
-    double s = 0.0;
-    double c = 0.0;
-    sinCosTurns(turns, s, c);
-    return {c, -s};
+    const auto exact = [&](int k) {
+        // Turns of the phase: bin * delay / N, taken modulo whole turns exactly.
+        const double turns =
+            std::fmod(static_cast<double>(k) * frames, static_cast<double>(kTransformFrames)) / kTransformFrames;
+        double s = 0.0;
+        double c = 0.0;
+        sinCosTurns(turns, s, c);
+        return Complex(c, -s);
+    };
+    const Complex step = exact(1);
+    for (int k = 0; k < kTransformFrames / 2; ++k) {
+        phase[static_cast<size_t>(k)] = k % 32 == 0 ? exact(k) : mul(phase[static_cast<size_t>(k - 1)], step);
+    }
+    // The highest frequency must stay real for the signal to stay real.
+    phase[kTransformFrames / 2] = {cosOf(frames * kTwoPi / 2.0), 0.0};
+    // Negative frequencies turn the other way.
+    for (int k = kTransformFrames / 2 + 1; k < kTransformFrames; ++k) {
+        phase[static_cast<size_t>(k)] = std::conj(phase[static_cast<size_t>(kTransformFrames - k)]);
+    }
 }
 
 } // namespace
@@ -276,6 +289,8 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
     }();
     PinkNoise noise;
     std::vector<Complex> burst(kTransformFrames);
+    std::vector<Complex> leftPhase;
+    std::vector<Complex> rightPhase;
     for (size_t i = 0; i < sourcesDeg.size(); ++i) {
         std::fill(burst.begin(), burst.end(), Complex());
         for (int n = 0; n < kBurstFrames; ++n) {
@@ -291,14 +306,14 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
         }
         transform()(burst, false);
         const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);
-        const double leftFrames = p.leftDelayMs * kSampleRate / 1000.0;
-        const double rightFrames = p.rightDelayMs * kSampleRate / 1000.0;
+        delayOf(p.leftDelayMs * kSampleRate / 1000.0, leftPhase);
+        delayOf(p.rightDelayMs * kSampleRate / 1000.0, rightPhase);
         // Both channels in one inverse transform: the left as the real part, the right as the imaginary.
         for (int k = 0; k < kTransformFrames; ++k) {
             const auto bin = static_cast<size_t>(k);
             const Complex x = burst[bin] * band[bin];
-            const Complex l = mul(x * p.leftGain, delayAt(k, leftFrames));
-            const Complex r = mul(x * p.rightGain, delayAt(k, rightFrames));
+            const Complex l = mul(x * p.leftGain, leftPhase[bin]);
+            const Complex r = mul(x * p.rightGain, rightPhase[bin]);
             const Complex leftOut = mode == Mode::Loudspeakers ? l : mul(l, head[0][bin]) + mul(r, head[2][bin]);
             const Complex rightOut = mode == Mode::Loudspeakers ? r : mul(l, head[1][bin]) + mul(r, head[3][bin]);
             burst[bin] = leftOut + Complex(-rightOut.imag(), rightOut.real());
