@@ -22,6 +22,9 @@ add_library(saw_gui STATIC
     desktop/windowregistry.cpp
     desktop/fenster1_menus.cpp
     desktop/fenster1_open.cpp
+    desktop/fenster1_hoerprobe.cpp
+    desktop/hoerprobe.cpp
+    desktop/hoerprobe.h
     desktop/fenster1.h
     desktop/widgets/canvas.h
     desktop/widgets/fieldaccessible.h
@@ -33,7 +36,9 @@ add_library(saw_gui STATIC
 )
 target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
-target_link_libraries(saw_gui PUBLIC saw_model saw_planning Qt6::Widgets PRIVATE saw_warnings)
+find_package(Qt6 REQUIRED COMPONENTS Multimedia)
+target_link_libraries(saw_gui PUBLIC saw_model saw_planning saw_listening Qt6::Widgets Qt6::Multimedia
+                      PRIVATE saw_audiofile saw_warnings)
 
 # Whether a display can be reached is asked of the X server directly, before Qt connects.
 find_package(X11 REQUIRED)

@@ -24,3 +24,8 @@ add_custom_target(saw_head_responses DEPENDS ${SAW_HEAD_RESPONSES})
 add_library(saw_listening STATIC planning/listening.cpp ${SAW_HEAD_RESPONSES})
 target_include_directories(saw_listening PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(saw_listening PUBLIC saw_model PRIVATE saw_warnings)
+
+# Sound files of a render, through libsndfile, for the window and sra-table (not for the page).
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+add_library(saw_audiofile STATIC planning/audiofile.cpp)
+target_link_libraries(saw_audiofile PUBLIC saw_listening PRIVATE PkgConfig::SNDFILE saw_warnings)

@@ -5,6 +5,7 @@
 #include "desktop/widgets/controlstyle.h"
 #include "desktop/widgets/fieldaccessible.h"
 #include "desktop/widgets/spokennotice.h"
+#include "desktop/hoerprobe.h"
 #include "desktop/windowregistry.h"
 #include "planning/wording.h"
 
@@ -54,6 +55,7 @@ QLineEdit* makeField(QWidget* parent, QRect geometry, const QString& text)
 Fenster1::Fenster1()
 {
     windows::add(this);
+    hoerprobe_ = new Hoerprobe(this);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -18,6 +18,7 @@
 
 #include <array>
 
+class Hoerprobe;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -123,6 +124,15 @@ public:
     bool _AblageUeber_Action();
     void PushButton2_Action();
 
+    // Listening to the pair: played through the sound server, or saved as a sound file (the menu asks
+    // for the file's name, saveHoerprobe takes it).
+    bool _HoerprobeLautsprecher_Action();
+    bool _HoerprobeKopfhoerer_Action();
+    bool _HoerprobeAnhalten_Action();
+    bool _HoerprobeSpeichern_Action();
+    bool saveHoerprobe(const QString& path);
+    Hoerprobe* hoerprobe() const { return hoerprobe_; }
+
     void Event_Open();
     void Event_Close();
 
@@ -149,4 +159,7 @@ private:
     QPushButton* pushButton2_ = nullptr;
     QLabel* staticText1_ = nullptr;
     SpokenNotice* spokenNotice_ = nullptr;
+    Hoerprobe* hoerprobe_ = nullptr;
+    bool listen(int mode);
+    void tellHoerprobeFailed();
 };

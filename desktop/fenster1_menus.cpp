@@ -17,6 +17,10 @@ void Fenster1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("BearbeitenBlumlein"), [this] { return _BearbeitenBlumlein_Action(); });
     bindMenuHandler(QStringLiteral("BearbeitenORTF"), [this] { return _BearbeitenORTF_Action(); });
     bindMenuHandler(QStringLiteral("BearbeitenNOS"), [this] { return _BearbeitenNOS_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeLautsprecher"), [this] { return _HoerprobeLautsprecher_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeKopfhoerer"), [this] { return _HoerprobeKopfhoerer_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeAnhalten"), [this] { return _HoerprobeAnhalten_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeSpeichern"), [this] { return _HoerprobeSpeichern_Action(); });
 }
 
 bool Fenster1::_AblageSchließen_Action()

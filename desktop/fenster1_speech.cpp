@@ -4,6 +4,7 @@
 // them while the user stays on the slider or field they are working with.
 #include "desktop/fenster1.h"
 #include "desktop/widgets/spokennotice.h"
+#include "desktop/hoerprobe.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
 
@@ -40,6 +41,8 @@ void Fenster1::rememberAngles(const model::SearchResult& result)
             [this] {
                 if (speechPending) {
                     speakAngles(true);
+                    // The row that is playing follows the pair, once its change is complete.
+                    hoerprobe_->follow({micab, micalpha, slider3_->value()});
                 }
             },
             Qt::QueuedConnection);

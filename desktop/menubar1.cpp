@@ -92,6 +92,7 @@ MenuBar1::MenuBar1()
 {
     Untitled2();
     Untitled3();
+    HoerprobeMenu();
 }
 
 QAction* MenuBar1::item(const QString& name) const
@@ -124,4 +125,16 @@ void MenuBar1::Untitled3()
         items.push_back({preset.itemName, preset.caption, preset.shortcut, QAction::NoRole});
     }
     buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"), items);
+}
+
+void MenuBar1::HoerprobeMenu()
+{
+    buildMenu(this, "HoerprobeMenu", QStringLiteral("&Hörprobe"),
+              {
+                  {"HoerprobeLautsprecher", "Über &Lautsprecher anhören", "", QAction::NoRole},
+                  {"HoerprobeKopfhoerer", "Über &Kopfhörer anhören", "", QAction::NoRole},
+                  {"HoerprobeAnhalten", "&Anhalten", "", QAction::NoRole},
+                  {"UntitledSeparator2", "-", "", QAction::NoRole},
+                  {"HoerprobeSpeichern", "Als Audiodatei &speichern …", "", QAction::NoRole},
+              });
 }

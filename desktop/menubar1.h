@@ -1,4 +1,4 @@
-// The one menu bar, "Ablage" and "&Bearbeiten". Items carry their name as the action's object name;
+// The one menu bar, "Ablage", "&Bearbeiten" and "&Hörprobe". Items carry their name as the action's object name;
 // a chosen command is routed by that name to the frontmost window's handler.
 #pragma once
 
@@ -18,4 +18,5 @@ private:
     MenuBar1();
     void Untitled2();
     void Untitled3();
+    void HoerprobeMenu();
 };

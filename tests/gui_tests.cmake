@@ -44,6 +44,11 @@ saw_add_gui_test(tst_menus_presets)
 saw_add_gui_test(tst_random_use)
 saw_add_gui_test(tst_app)
 saw_add_gui_test(tst_accessibility)
+# The listening menu with no sound server: PULSE_SERVER names a socket that is not there.
+saw_add_gui_test(tst_hoerprobe)
+target_link_libraries(tst_hoerprobe PRIVATE PkgConfig::SNDFILE)
+set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
+                     "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
 saw_add_gui_test(tst_translation)
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
@@ -68,6 +73,11 @@ saw_add_e2e_test(copy_paste)
 saw_add_e2e_test(window_manager)
 saw_add_e2e_test(lost_release)
 saw_add_e2e_test(display_lost)
+# The listening row through PulseAudio with a null sink, recorded and measured by listen_check.
+add_executable(listen_check listen_check.cpp audiocheck.h)
+target_link_libraries(listen_check PRIVATE saw_listening PkgConfig::SNDFILE saw_warnings)
+saw_add_e2e_test(listen_pulse)
+add_dependencies(stereo-aufnahmewinkel listen_check)
 add_test(NAME e2e_xvfb_start COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/xvfb_start.sh)
 set_tests_properties(e2e_xvfb_start PROPERTIES TIMEOUT 60)
 

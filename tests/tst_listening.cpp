@@ -3,6 +3,7 @@
 // cross-correlation, to well under a microsecond) and its level difference as 20 ln of the channels'
 // RMS ratio, with the polarity the gains' signs give. The headphone render is the loudspeaker render
 // through the stored head responses, and those are what libmysofa reads from the measurements.
+#include "audiocheck.h"
 #include "model/recordingangle.h"
 #include "planning/listening.h"
 
@@ -36,69 +37,6 @@ double rms(const std::vector<double>& x)
         sum += v * v;
     }
     return std::sqrt(sum / static_cast<double>(x.size()));
-}
-
-// The lag (frames, right after left positive) at which the right channel matches the left best, and
-// the sign of the match: the cross-correlation over every lag a pair can give, then band-limited
-// interpolation around its largest magnitude.
-struct Match {
-    double lagFrames = 0.0;
-    double sign = 0.0;
-};
-
-Match crossCorrelate(const std::vector<double>& left, const std::vector<double>& right)
-{
-    constexpr int kMaxLag = 400; // 300 cm at 343 m/s is 386 frames
-    constexpr int kFirst = kLeadFrames + 4000;
-    constexpr int kLength = 12000;
-    const auto at = [&](int lag) {
-        double sum = 0.0;
-        for (int n = kFirst; n < kFirst + kLength; ++n) {
-            sum += left[static_cast<size_t>(n)] * right[static_cast<size_t>(n + lag)];
-        }
-        return sum;
-    };
-    std::vector<double> r(2 * kMaxLag + 1);
-    int best = 0;
-    for (int lag = -kMaxLag; lag <= kMaxLag; ++lag) {
-        r[static_cast<size_t>(lag + kMaxLag)] = at(lag);
-        if (std::fabs(r[static_cast<size_t>(lag + kMaxLag)]) > std::fabs(r[static_cast<size_t>(best + kMaxLag)])) {
-            best = lag;
-        }
-    }
-    // Windowed-sinc interpolation of the correlation between whole lags.
-    const auto interpolated = [&](double lag) {
-        constexpr int kHalf = 24;
-        double sum = 0.0;
-        for (int k = static_cast<int>(std::floor(lag)) - kHalf; k <= static_cast<int>(std::floor(lag)) + kHalf + 1;
-             ++k) {
-            if (k < -kMaxLag || k > kMaxLag) {
-                continue;
-            }
-            const double x = lag - k;
-            const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-            const double window = 0.5 + 0.5 * std::cos(M_PI * x / (kHalf + 1));
-            sum += r[static_cast<size_t>(k + kMaxLag)] * sinc * window;
-        }
-        return sum;
-    };
-    const double sign = r[static_cast<size_t>(best + kMaxLag)] < 0.0 ? -1.0 : 1.0;
-    double lo = best - 1.0;
-    double hi = best + 1.0;
-    // Golden-section search for the largest signed correlation.
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double a = hi - g * (hi - lo);
-    double b = lo + g * (hi - lo);
-    for (int i = 0; i < 60; ++i) {
-        if (sign * interpolated(a) > sign * interpolated(b)) {
-            hi = b;
-        } else {
-            lo = a;
-        }
-        a = hi - g * (hi - lo);
-        b = lo + g * (hi - lo);
-    }
-    return {(lo + hi) / 2.0, sign};
 }
 
 } // namespace
@@ -141,7 +79,7 @@ private slots:
             // A source on the left reaches the left microphone first: the right channel lags.
             const double modelMs = model::timeDifferenceMs(spacing, off);
             const double wantedLag = (source < 0 ? 1.0 : -1.0) * modelMs * kSampleRate / 1000.0;
-            const Match match = crossCorrelate(left, right);
+            const audiocheck::Match match = audiocheck::crossCorrelate(left, right);
             const double errorUs = std::fabs(match.lagFrames - wantedLag) / kSampleRate * 1e6;
             QVERIFY2(errorUs < 1.0, qPrintable(where + QString("delay %1 frames, the model's %2 (%3 us off)")
                                                            .arg(match.lagFrames, 0, 'f', 5)

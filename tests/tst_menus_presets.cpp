@@ -32,11 +32,14 @@ private slots:
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar, MenuBar1::shared());
         const QList<QAction*> titles = bar->actions();
-        QCOMPARE(titles.size(), 2);
+        QCOMPARE(titles.size(), 3);
         QCOMPARE(titles[0]->objectName(), QStringLiteral("AblageMenu"));
         QCOMPARE(titles[0]->text(), QStringLiteral("Ablage"));
         QCOMPARE(titles[1]->objectName(), QStringLiteral("EditMenu"));
         QCOMPARE(titles[1]->text(), QStringLiteral("&Bearbeiten"));
+        // The listening menu after the design's two.
+        QCOMPARE(titles[2]->objectName(), QStringLiteral("HoerprobeMenu"));
+        QCOMPARE(titles[2]->text(), QString::fromUtf8("&Hörprobe"));
 
         struct Row {
             const char* name;
@@ -64,8 +67,15 @@ private slots:
             {"BearbeitenORTF", "ORTF", "Ctrl+5", QAction::NoRole},
             {"BearbeitenNOS", "NOS", "Ctrl+6", QAction::NoRole},
         };
-        const QList<QList<Row>> menus = {ablage, bearbeiten};
-        for (int m = 0; m < 2; ++m) {
+        const QList<Row> hoerprobe = {
+            {"HoerprobeLautsprecher", "Über &Lautsprecher anhören", "", QAction::NoRole},
+            {"HoerprobeKopfhoerer", "Über &Kopfhörer anhören", "", QAction::NoRole},
+            {"HoerprobeAnhalten", "&Anhalten", "", QAction::NoRole},
+            {"UntitledSeparator2", "", "", QAction::NoRole},
+            {"HoerprobeSpeichern", "Als Audiodatei &speichern …", "", QAction::NoRole},
+        };
+        const QList<QList<Row>> menus = {ablage, bearbeiten, hoerprobe};
+        for (int m = 0; m < 3; ++m) {
             const QList<QAction*> items = titles[m]->menu()->actions();
             QCOMPARE(items.size(), menus[m].size());
             for (int i = 0; i < items.size(); ++i) {

@@ -1,0 +1,76 @@
+// The "Hörprobe" menu: the row of sources as the pair picks them up, over loudspeakers or headphones,
+// played or saved. Nothing here changes the pair; a change of the pair while the row plays starts
+// it again (speakAngles, once the change is complete).
+#include "desktop/fenster1.h"
+
+#include "desktop/hoerprobe.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSlider>
+
+namespace {
+
+Hoerprobe::Pair pairOf(const Fenster1& w)
+{
+    return {w.micab, w.micalpha, w.Slider3()->value()};
+}
+
+} // namespace
+
+bool Fenster1::listen(int mode)
+{
+    if (!hoerprobe_->play(pairOf(*this), static_cast<planning::listening::Mode>(mode))) {
+        tellHoerprobeFailed();
+    }
+    return true;
+}
+
+bool Fenster1::_HoerprobeLautsprecher_Action()
+{
+    return listen(static_cast<int>(planning::listening::Mode::Loudspeakers));
+}
+
+bool Fenster1::_HoerprobeKopfhoerer_Action()
+{
+    return listen(static_cast<int>(planning::listening::Mode::Headphones));
+}
+
+bool Fenster1::_HoerprobeAnhalten_Action()
+{
+    hoerprobe_->stop();
+    return true;
+}
+
+bool Fenster1::_HoerprobeSpeichern_Action()
+{
+    const bool headphones = hoerprobe_->mode() == planning::listening::Mode::Headphones;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Hörprobe speichern"),
+                                                      headphones ? QStringLiteral("Hörprobe Kopfhörer.wav")
+                                                                 : QStringLiteral("Hörprobe Lautsprecher.wav"),
+                                                      QStringLiteral("Audiodateien (*.wav *.flac)"));
+    if (!path.isEmpty()) {
+        saveHoerprobe(path);
+    }
+    return true;
+}
+
+bool Fenster1::saveHoerprobe(const QString& path)
+{
+    if (!hoerprobe_->save(pairOf(*this), hoerprobe_->mode(), path)) {
+        tellHoerprobeFailed();
+        return false;
+    }
+    return true;
+}
+
+void Fenster1::tellHoerprobeFailed()
+{
+    // A message of its own window: the scene and the controls go on answering meanwhile.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Hörprobe"), hoerprobe_->message(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("HoerprobeMeldung"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

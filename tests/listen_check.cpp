@@ -1,0 +1,136 @@
+// Finds the listening render in a recording of the sound server's output and measures it there:
+//
+//   listen_check RECORDING.wav SPACING AXIS PATTERN
+//
+// The recording must hold the loudspeaker render of the pair's default row, each source's burst found
+// by its cross-correlation with the render, in order, and the first source's delay between the
+// channels must be the model's time difference, to well under a microsecond.
+// Prints what it found; exits 1 when something does not hold.
+#include "audiocheck.h"
+#include "model/recordingangle.h"
+#include "planning/listening.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace planning::listening;
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: listen_check RECORDING.wav SPACING AXIS PATTERN\n");
+        return 2;
+    }
+    const int spacing = std::atoi(argv[2]);
+    const int axis = std::atoi(argv[3]);
+    const int pattern = std::atoi(argv[4]);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(argv[1], SFM_READ, &info);
+    if (file == nullptr || info.channels != 2 || info.samplerate != kSampleRate) {
+        std::printf("FAIL: %s is no stereo recording at %d Hz\n", argv[1], kSampleRate);
+        return 1;
+    }
+    std::vector<float> recorded(static_cast<size_t>(info.frames) * 2);
+    sf_readf_float(file, recorded.data(), info.frames);
+    sf_close(file);
+    const Render expected = render(spacing, axis, pattern, defaultSources(), Mode::Loudspeakers);
+
+    const long recordedFrames = static_cast<long>(info.frames);
+    // How alike the render's burst of one source and the recording are, with that source's stretch
+    // starting at `at` in the recording: 1 when they are the same up to a gain.
+    const auto likeness = [&](size_t source, long at) {
+        constexpr long kPiece = 4096;
+        const long from = kLeadFrames + 4096;
+        if (at < 0 || at + from + kPiece > recordedFrames) {
+            return 0.0;
+        }
+        double product = 0.0;
+        double ours = 0.0;
+        double theirs = 0.0;
+        for (long n = from; n < from + kPiece; ++n) {
+            for (int c = 0; c < 2; ++c) {
+                const double e =
+                    expected.samples[static_cast<size_t>(2 * (static_cast<long>(source) * kSegmentFrames + n) + c)];
+                const double r = recorded[static_cast<size_t>(2 * (at + n) + c)];
+                product += e * r;
+                ours += e * e;
+                theirs += r * r;
+            }
+        }
+        return ours > 0.0 && theirs > 0.0 ? product / std::sqrt(ours * theirs) : 0.0;
+    };
+    // The best place for one source's stretch within `slack` frames of where it is expected.
+    const auto find = [&](size_t source, long expectedAt, long slack, double& best) {
+        best = likeness(source, expectedAt);
+        long at = expectedAt;
+        if (best > 0.999) {
+            return at;
+        }
+        for (long offset = std::max(0L, expectedAt - slack); offset <= expectedAt + slack; ++offset) {
+            const double l = likeness(source, offset);
+            if (l > best) {
+                best = l;
+                at = offset;
+            }
+        }
+        return at;
+    };
+
+    // Where the render starts: near the first loud frame of the recording.
+    long onset = -1;
+    for (long n = 0; n < recordedFrames; ++n) {
+        if (std::fabs(recorded[static_cast<size_t>(2 * n)]) > 0.01f ||
+            std::fabs(recorded[static_cast<size_t>(2 * n + 1)]) > 0.01f) {
+            onset = n;
+            break;
+        }
+    }
+    if (onset < 0) {
+        std::printf("FAIL: the recording is silent (%ld frames)\n", recordedFrames);
+        return 1;
+    }
+    int failures = 0;
+    // Each source's burst where it follows the last one; a frame or two more or less is a short
+    // gap of the sound server, not a fault of the render.
+    std::vector<long> starts;
+    long expectedAt = onset - kLeadFrames;
+    for (size_t i = 0; i < expected.sourcesDeg.size(); ++i) {
+        double similarity = 0.0;
+        const long at = find(i, expectedAt, i == 0 ? kLeadFrames + 512 : 2048, similarity);
+        std::printf("source %+5.1f: at frame %ld of the recording, alike to %.6f\n", expected.sourcesDeg[i], at,
+                    similarity);
+        if (similarity < 0.999) {
+            std::printf("FAIL: source %g of the render is not in the recording\n", expected.sourcesDeg[i]);
+            ++failures;
+        }
+        starts.push_back(at);
+        expectedAt = at + kSegmentFrames;
+    }
+    const long bestOffset = starts.front();
+    if (bestOffset + kSegmentFrames > recordedFrames) {
+        std::printf("FAIL: the recording ends inside the first source\n");
+        return 1;
+    }
+    // The first source, as recorded: its delay between the channels.
+    std::vector<double> left(kSegmentFrames);
+    std::vector<double> right(kSegmentFrames);
+    for (int n = 0; n < kSegmentFrames; ++n) {
+        left[static_cast<size_t>(n)] = recorded[static_cast<size_t>(2 * (bestOffset + n))];
+        right[static_cast<size_t>(n)] = recorded[static_cast<size_t>(2 * (bestOffset + n) + 1)];
+    }
+    const double source = defaultSources().front();
+    const double modelMs = model::timeDifferenceMs(spacing, static_cast<float>(std::fabs(source)));
+    const audiocheck::Match match = audiocheck::crossCorrelate(left, right);
+    const double measuredMs = match.lagFrames * 1000.0 / kSampleRate;
+    std::printf("source %g: the right channel lags by %.6f ms as recorded; the model's time difference is %.6f ms\n",
+                source, measuredMs, modelMs);
+    if (std::fabs(measuredMs - modelMs) > 0.001) {
+        std::printf("FAIL: the recorded delay is off by %.3f us\n", std::fabs(measuredMs - modelMs) * 1000.0);
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
