@@ -2,7 +2,8 @@
 // their labelled angle, each label sits on its line in a gap that no other line or label enters,
 // nothing is drawn outside the plot, the PNG shows a line where the table puts it, anti-aliased at
 // print resolution, and the sheet's texts are drawn.
-#include "tools/srachart.h"
+#include "cli/chart.h"
+#include "cli/clipping.h"
 
 #include <QFile>
 #include <QImage>
@@ -193,7 +194,8 @@ QString colourOf(int panel)
 // Whether a segment runs into the inside of a box.
 bool entersBox(QPointF a, QPointF b, const QRectF& box)
 {
-    return !chart::clippedTo(QPolygonF({a, b}), box).empty();
+    const chart::clipping::Line segment{{a.x(), a.y()}, {b.x(), b.y()}};
+    return !chart::clipping::clippedTo(segment, {box.left(), box.top(), box.right(), box.bottom()}).empty();
 }
 
 } // namespace
