@@ -41,6 +41,7 @@ constexpr std::string_view kHelp =
     "                     configuration given by single values; with --curve the curve\n"
     "  -h, --help         print this help\n"
     "  --version          print the version\n"
+    "  --                 end of the options; nothing may follow it\n"
     "\n"
     "Options take their value as --option VALUE or --option=VALUE.\n"
     "Example: sra-table --width 16 --distance 8 --pattern 2\n"
@@ -193,8 +194,17 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         {"angle75", &o.angle75, 2 * model::kLastSourceAngleDeg},
         {"nearest", &nearest, 2 * model::kLastSourceAngleDeg},
     };
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (optionsEnded) {
+            return "'" + std::string(arg) + "' after '--': sra-table takes options only, no other arguments";
+        }
+        // "--" ends the options (the GNU convention); sra-table takes no other arguments.
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "-h") {
             o.answer = Answer::Help;
             return o;

@@ -45,7 +45,8 @@ struct Options {
 };
 
 // The options of one run, or the one-line text of what is wrong with them (without the program's
-// name). --help and --version end the reading where they stand.
+// name). --help and --version end the reading where they stand; "--" ends the options, and
+// sra-table takes no other arguments.
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 
 // The text of --help.

@@ -167,11 +167,18 @@ check "--width=W --distance=D" "$("$tool" --width 16 --distance 8 2>&1)" "$("$to
 check "extensions in any case: exit code" "0" "$?"
 check "upper-case .SVG is SVG" "SVG" "$(file -b "$work/upper.SVG" | grep -o SVG)"
 check "mixed-case .Png is PNG" "PNG" "$(file -b "$work/mixed.Png" | grep -o PNG)"
+# "--" ends the options: alone or after options it changes nothing.
+check "'--' alone is the whole table" "$whole" "$("$tool" --)"
+check "options before '--'" "17,110,2,68,94" "$("$tool" --micab 17 --micalpha=110 --pattern 2 -- | tail -n 1)"
+check "--nearest before '--'" "$("$tool" --nearest 90 --pattern 2)" "$("$tool" --nearest 90 --pattern 2 --)"
+"$tool" --chart "$work/ended.svg" --pattern 2 -- && "$tool" --width 16 --distance 8 -- >/dev/null 2>&1
+check "a chart and a stage before '--': exit code" "0" "$?"
+check "a chart before '--' is drawn" "SVG" "$(file -b "$work/ended.svg" | grep -o SVG)"
 help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
 for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
     "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options" \
-    "sra-table(1)" "--option=VALUE"; do
+    "sra-table(1)" "--option=VALUE" "end of the options"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done
 check "-h is --help" "$help" "$("$tool" -h)"
@@ -189,7 +196,10 @@ for case in "--micab 10--20|--micab: '10--20' is not a whole number N or a range
     "--width 16|--width and --distance go together" \
     "--curve=1|--curve takes no value" \
     "--speed 3|unknown option '--speed'" \
-    "--nearest 90 --micab 17|--nearest chooses spacing and axis angle itself and goes only with --pattern"; do
+    "--nearest 90 --micab 17|--nearest chooses spacing and axis angle itself and goes only with --pattern" \
+    "-- --micab 17|'--micab' after '--': sra-table takes options only, no other arguments" \
+    "--pattern 2 -- x.svg|'x.svg' after '--': sra-table takes options only, no other arguments" \
+    "--chart --|--chart: '--' does not end in .svg or .png"; do
     # shellcheck disable=SC2086
     err=$("$tool" ${case%%|*} 2>&1 >/dev/null)
     check "message for '${case%%|*}'" "sra-table: ${case#*|} (see sra-table --help)" "$err"
@@ -207,7 +217,8 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
     "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
     "--width nan --distance 8" "--width 1e3 --distance 8" "--width 16 --distance" "--width= --distance 8" \
-    "--help=1" "--version=x" "-x" "--" "micab" "--micab 1-2-3" "--pattern 2.5" \
+    "--help=1" "--version=x" "-x" "micab" "--micab 1-2-3" "--pattern 2.5" \
+    "-- --help" "-- micab" "-- --" "--micab 17 -- --pattern 2" "--nearest 90 -- 100" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17 --micalpha 60-180" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 0-40 --micalpha 110"; do
     # shellcheck disable=SC2086
