@@ -27,8 +27,8 @@ namespace {
 using layout::angleText;
 using layout::boxOf;
 using layout::degrees;
-using layout::drawnLevels;
 using layout::DrawnLevel;
+using layout::drawnLevels;
 using layout::fieldOf;
 using layout::levelsOf;
 using layout::Mark;
