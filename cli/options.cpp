@@ -1,9 +1,10 @@
 #include "cli/options.h"
 
+#include "planning/wording.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace cli {
@@ -29,7 +30,7 @@ constexpr std::string_view kHelp =
     "  --nearest A        for each pattern and each axis angle 0, 10, ... 180 degrees, the spacing whose\n"
     "                     full recording angle is nearest to A degrees (0-180); a last column names the\n"
     "                     preset where a row is one\n"
-    "  --width W          width of the ensemble in metres (> 0), with\n"
+    "  --width W          width of the ensemble in metres (> 0; 7.5 or 7,5), with\n"
     "  --distance D       the distance in metres (> 0) from the pair to the centre of its front line:\n"
     "                     says the angle it needs, 2 atan(W / 2D) in 2-degree steps, on standard error\n"
     "                     and answers as --nearest for that angle\n"
@@ -97,24 +98,24 @@ std::optional<std::string> readChoice(std::string_view name, std::string_view te
     return std::nullopt;
 }
 
-// A length in metres: a decimal number above 0, with a point.
+// A length in metres read as the window reads a typed one: above 0, with a decimal point or a comma,
+// without sign, exponent or unit.
 std::optional<std::string> readMetres(std::string_view name, std::string_view text, double& metres)
 {
     const std::string quoted = "--" + std::string(name) + ": '" + std::string(text) + "'";
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (text.empty() || end != text.data() + text.size() ||
-        (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-        return quoted + " is not a number of metres such as 16 or 7.5";
-    }
-    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+    const planning::Length length = planning::readLength(text);
+    switch (length.error) {
+    case planning::LengthError::None:
+        metres = length.metres;
+        return std::nullopt;
+    case planning::LengthError::NotANumber:
+        break;
+    case planning::LengthError::OutOfRange:
         return quoted + " is out of range";
-    }
-    if (value <= 0) {
+    case planning::LengthError::NotAbove0:
         return quoted + " is not above 0 m";
     }
-    metres = value;
-    return std::nullopt;
+    return quoted + " is not a number of metres such as 16 or 7.5";
 }
 
 bool hasExtension(std::string_view file, std::string_view extension)

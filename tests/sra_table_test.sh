@@ -163,6 +163,11 @@ check "--option=value" "$("$tool" --micab 17 --micalpha 100-120 --pattern 2)" \
     "$("$tool" --micab=17 --micalpha=100-120 --pattern=2)"
 check "--nearest=A" "$("$tool" --nearest 90 --pattern 2)" "$("$tool" --nearest=90 --pattern=2)"
 check "--width=W --distance=D" "$("$tool" --width 16 --distance 8 2>&1)" "$("$tool" --width=16 --distance=8 2>&1)"
+check "a comma as the decimal point, as the window takes it" "$("$tool" --width 7.5 --distance 3.25 --pattern 2 2>&1)" \
+    "$("$tool" --width 7,5 --distance=3,25 --pattern 2 2>&1)"
+huge=$(printf '9%.0s' {1..400})
+check "a length beyond every double" "sra-table: --width: '$huge' is out of range (see sra-table --help)" \
+    "$("$tool" --width "$huge" --distance 8 2>&1 >/dev/null)"
 "$tool" --chart="$work/upper.SVG" --pattern=2 && "$tool" --chart "$work/mixed.Png" --curve --micab 17 --micalpha 110 --pattern 2
 check "extensions in any case: exit code" "0" "$?"
 check "upper-case .SVG is SVG" "SVG" "$(file -b "$work/upper.SVG" | grep -o SVG)"
@@ -191,7 +196,10 @@ for case in "--micab 10--20|--micab: '10--20' is not a whole number N or a range
     "--micab 20-10|--micab: '20-10' runs backwards" \
     "--micab=|--micab: '' is not a whole number N or a range A-B" \
     "--nearest 90-100|--nearest: '90-100' is a range; one whole number is needed" \
-    "--width 1,5 --distance 2|--width: '1,5' is not a number of metres such as 16 or 7.5" \
+    "--width 1e3 --distance 2|--width: '1e3' is not a number of metres such as 16 or 7.5" \
+    "--width 16 --distance +8|--distance: '+8' is not a number of metres such as 16 or 7.5" \
+    "--width 1,5,0 --distance 2|--width: '1,5,0' is not a number of metres such as 16 or 7.5" \
+    "--width 16 --distance 0,0|--distance: '0,0' is not above 0 m" \
     "--width 16 --distance 0|--distance: '0' is not above 0 m" \
     "--width 16|--width and --distance go together" \
     "--curve=1|--curve takes no value" \
@@ -216,7 +224,7 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--nearest 90 --curve --micab 17 --micalpha 110 --pattern 2" "--nearest 90 --chart /tmp/sra_chart.$$.svg --pattern 2" \
     "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
     "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
-    "--width nan --distance 8" "--width 1e3 --distance 8" "--width 16 --distance" "--width= --distance 8" \
+    "--width nan --distance 8" "--width 1e3 --distance 8" "--width 12m --distance 8" "--width 16 --distance 8,,5" "--width 16 --distance" "--width= --distance 8" \
     "--help=1" "--version=x" "-x" "micab" "--micab 1-2-3" "--pattern 2.5" \
     "-- --help" "-- micab" "-- --" "--micab 17 -- --pattern 2" "--nearest 90 -- 100" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17 --micalpha 60-180" \
