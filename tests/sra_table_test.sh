@@ -223,6 +223,9 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--nearest" "--nearest 181" "--nearest -2" "--nearest x" "--nearest 90 --width 16 --distance 8" \
     "--nearest 90 --curve --micab 17 --micalpha 110 --pattern 2" "--nearest 90 --chart /tmp/sra_chart.$$.svg --pattern 2" \
     "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
+    "--nearest 90 --angle75 90" "--width 16 --distance 8 --angle100 90" "--width 16 --distance 8 --angle75 60-70" \
+    "--curve --micab 17 --micalpha 110 --pattern 2 --angle75 90" "--chart /tmp/sra_chart.$$.svg --pattern 2 --angle75 90" \
+    "--chart /tmp/sra_chart.$$.png --curve --micab 17 --micalpha 110 --pattern 2 --angle75=60-70" \
     "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
     "--width nan --distance 8" "--width 1e3 --distance 8" "--width 12m --distance 8" "--width 16 --distance 8,,5" "--width 16 --distance" "--width= --distance 8" \
     "--help=1" "--version=x" "-x" "micab" "--micab 1-2-3" "--pattern 2.5" \
