@@ -183,7 +183,7 @@ help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
 for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
     "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options" \
-    "sra-table(1)" "--option=VALUE" "end of the options"; do
+    "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done
 check "-h is --help" "$help" "$("$tool" -h)"
