@@ -163,15 +163,27 @@ check "--option=value" "$("$tool" --micab 17 --micalpha 100-120 --pattern 2)" \
     "$("$tool" --micab=17 --micalpha=100-120 --pattern=2)"
 check "--nearest=A" "$("$tool" --nearest 90 --pattern 2)" "$("$tool" --nearest=90 --pattern=2)"
 check "--width=W --distance=D" "$("$tool" --width 16 --distance 8 2>&1)" "$("$tool" --width=16 --distance=8 2>&1)"
+check "a comma as the decimal point, as the window takes it" "$("$tool" --width 7.5 --distance 3.25 --pattern 2 2>&1)" \
+    "$("$tool" --width 7,5 --distance=3,25 --pattern 2 2>&1)"
+huge=$(printf '9%.0s' {1..400})
+check "a length beyond every double" "sra-table: --width: '$huge' is out of range (see sra-table --help)" \
+    "$("$tool" --width "$huge" --distance 8 2>&1 >/dev/null)"
 "$tool" --chart="$work/upper.SVG" --pattern=2 && "$tool" --chart "$work/mixed.Png" --curve --micab 17 --micalpha 110 --pattern 2
 check "extensions in any case: exit code" "0" "$?"
 check "upper-case .SVG is SVG" "SVG" "$(file -b "$work/upper.SVG" | grep -o SVG)"
 check "mixed-case .Png is PNG" "PNG" "$(file -b "$work/mixed.Png" | grep -o PNG)"
+# "--" ends the options: alone or after options it changes nothing.
+check "'--' alone is the whole table" "$whole" "$("$tool" --)"
+check "options before '--'" "17,110,2,68,94" "$("$tool" --micab 17 --micalpha=110 --pattern 2 -- | tail -n 1)"
+check "--nearest before '--'" "$("$tool" --nearest 90 --pattern 2)" "$("$tool" --nearest 90 --pattern 2 --)"
+"$tool" --chart "$work/ended.svg" --pattern 2 -- && "$tool" --width 16 --distance 8 -- >/dev/null 2>&1
+check "a chart and a stage before '--': exit code" "0" "$?"
+check "a chart before '--' is drawn" "SVG" "$(file -b "$work/ended.svg" | grep -o SVG)"
 help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
 for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
     "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options" \
-    "sra-table(1)" "--option=VALUE"; do
+    "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done
 check "-h is --help" "$help" "$("$tool" -h)"
@@ -184,12 +196,18 @@ for case in "--micab 10--20|--micab: '10--20' is not a whole number N or a range
     "--micab 20-10|--micab: '20-10' runs backwards" \
     "--micab=|--micab: '' is not a whole number N or a range A-B" \
     "--nearest 90-100|--nearest: '90-100' is a range; one whole number is needed" \
-    "--width 1,5 --distance 2|--width: '1,5' is not a number of metres such as 16 or 7.5" \
+    "--width 1e3 --distance 2|--width: '1e3' is not a number of metres such as 16 or 7.5" \
+    "--width 16 --distance +8|--distance: '+8' is not a number of metres such as 16 or 7.5" \
+    "--width 1,5,0 --distance 2|--width: '1,5,0' is not a number of metres such as 16 or 7.5" \
+    "--width 16 --distance 0,0|--distance: '0,0' is not above 0 m" \
     "--width 16 --distance 0|--distance: '0' is not above 0 m" \
     "--width 16|--width and --distance go together" \
     "--curve=1|--curve takes no value" \
     "--speed 3|unknown option '--speed'" \
-    "--nearest 90 --micab 17|--nearest chooses spacing and axis angle itself and goes only with --pattern"; do
+    "--nearest 90 --micab 17|--nearest chooses spacing and axis angle itself and goes only with --pattern" \
+    "-- --micab 17|'--micab' after '--': sra-table takes options only, no other arguments" \
+    "--pattern 2 -- x.svg|'x.svg' after '--': sra-table takes options only, no other arguments" \
+    "--chart --|--chart: '--' does not end in .svg or .png"; do
     # shellcheck disable=SC2086
     err=$("$tool" ${case%%|*} 2>&1 >/dev/null)
     check "message for '${case%%|*}'" "sra-table: ${case#*|} (see sra-table --help)" "$err"
@@ -205,9 +223,13 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--nearest" "--nearest 181" "--nearest -2" "--nearest x" "--nearest 90 --width 16 --distance 8" \
     "--nearest 90 --curve --micab 17 --micalpha 110 --pattern 2" "--nearest 90 --chart /tmp/sra_chart.$$.svg --pattern 2" \
     "--nearest 90 --angle100 90" "--nearest 90 --micalpha 90" "--width 16 --distance 8 --micab 17" \
+    "--nearest 90 --angle75 90" "--width 16 --distance 8 --angle100 90" "--width 16 --distance 8 --angle75 60-70" \
+    "--curve --micab 17 --micalpha 110 --pattern 2 --angle75 90" "--chart /tmp/sra_chart.$$.svg --pattern 2 --angle75 90" \
+    "--chart /tmp/sra_chart.$$.png --curve --micab 17 --micalpha 110 --pattern 2 --angle75=60-70" \
     "--distance 8" "--width 0 --distance 8" "--width -16 --distance 8" "--width inf --distance 8" \
-    "--width nan --distance 8" "--width 1e3 --distance 8" "--width 16 --distance" "--width= --distance 8" \
-    "--help=1" "--version=x" "-x" "--" "micab" "--micab 1-2-3" "--pattern 2.5" \
+    "--width nan --distance 8" "--width 1e3 --distance 8" "--width 12m --distance 8" "--width 16 --distance 8,,5" "--width 16 --distance" "--width= --distance 8" \
+    "--help=1" "--version=x" "-x" "micab" "--micab 1-2-3" "--pattern 2.5" \
+    "-- --help" "-- micab" "-- --" "--micab 17 -- --pattern 2" "--nearest 90 -- 100" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17 --micalpha 60-180" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 0-40 --micalpha 110"; do
     # shellcheck disable=SC2086

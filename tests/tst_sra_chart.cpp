@@ -2,7 +2,9 @@
 // their labelled angle, each label sits on its line in a gap that no other line or label enters,
 // nothing is drawn outside the plot, the PNG shows a line where the table puts it, anti-aliased at
 // print resolution, and the sheet's texts are drawn.
-#include "tools/srachart.h"
+#include "cli/chart.h"
+#include "cli/clipping.h"
+#include "planning/wording.h"
 
 #include <QFile>
 #include <QImage>
@@ -193,7 +195,8 @@ QString colourOf(int panel)
 // Whether a segment runs into the inside of a box.
 bool entersBox(QPointF a, QPointF b, const QRectF& box)
 {
-    return !chart::clippedTo(QPolygonF({a, b}), box).empty();
+    const chart::clipping::Line segment{{a.x(), a.y()}, {b.x(), b.y()}};
+    return !chart::clipping::clippedTo(segment, {box.left(), box.top(), box.right(), box.bottom()}).empty();
 }
 
 } // namespace
@@ -539,6 +542,44 @@ private slots:
             QVERIFY2(patternTexts.contains(text), qPrintable(text));
         }
         QVERIFY(!patternTexts.contains(QStringLiteral("Winkel (°)")));
+    }
+
+    // A pair that never reaches full localisation, 35 cm omni: its full angle is written as the
+    // wording writes the widest angle, in the curve sheet's line of results, in the mark and in the
+    // "Markiert:" line, and the pattern is named as the wording names it, in the titles too.
+    void widestAngleAsWorded()
+    {
+        QVERIFY(dir_.isValid());
+        const Table& table = tableOf(0);
+        const planning::Angles angles{table.at(1, 35, 0), table.at(0, 35, 0)};
+        QVERIFY2(planning::atLeast(angles.angle100), qPrintable(QString::number(angles.angle100)));
+        QVERIFY(angles.angle75 > 0);
+        const auto worded = [](int degrees) { return QString::fromStdString(planning::chartAngle(degrees)); };
+        const QString omni =
+            QString::fromUtf8(planning::patternName(0).data(), qsizetype(planning::patternName(0).size()));
+
+        const QStringList curveTexts =
+            readSvg(chartFile({"--curve", "--micab", "35", "--micalpha", "0", "--pattern", "0"},
+                              QStringLiteral("omni35.curve.svg")))
+                .texts;
+        for (const QString& text : {QStringLiteral("Lokalisationskurve – 35 cm, 0 °, ") + omni,
+                                    QStringLiteral("Aufnahmewinkel ") + worded(angles.angle100) +
+                                        QStringLiteral(", 75 %: ") + worded(angles.angle75)}) {
+            QVERIFY2(curveTexts.contains(text), qPrintable(text + QStringLiteral(" among ") + curveTexts.join(" | ")));
+        }
+
+        const QStringList patternTexts =
+            readSvg(chartFile({"--pattern", "0", "--micab", "35", "--micalpha", "0"}, QStringLiteral("omni35.svg")))
+                .texts;
+        for (const QString& text :
+             {QStringLiteral("Aufnahmewinkel 100 % – ") + omni, QStringLiteral("Aufnahmewinkel 75 % – ") + omni,
+              QStringLiteral("35 cm, 0 °: ") + worded(angles.angle100),
+              QStringLiteral("35 cm, 0 °: ") + worded(angles.angle75),
+              QStringLiteral("Markiert: 35 cm, 0 °, ") + omni + QStringLiteral(" – Aufnahmewinkel ") +
+                  worded(angles.angle100) + QStringLiteral(", 75 %: ") + worded(angles.angle75)}) {
+            QVERIFY2(patternTexts.contains(text),
+                     qPrintable(text + QStringLiteral(" among ") + patternTexts.join(" | ")));
+        }
     }
 };
 

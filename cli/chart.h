@@ -1,17 +1,18 @@
 // Charts to print from sra-table: for one pattern, the lines of equal recording angle over spacing
 // and axis angle; for one configuration, its localisation curve. One painting routine draws both
-// into an SVG file or a PNG picture, chosen by the file name's extension.
+// into an SVG file or a PNG picture, chosen by the file name's extension. The painting is in
+// chartpaint.cpp, the places of the lines' labels in chartlabels.cpp, the clipping of lines in
+// clipping.h, starting Qt without a display in offscreen.h and the whole-or-nothing write in
+// wholefile.h.
 #pragma once
 
 #include "model/searchgrid.h"
 
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 
 #include <optional>
-
 #include <string>
 #include <vector>
 
@@ -86,9 +87,5 @@ std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngl
 
 // The plot of the curve chart.
 QRectF curvePlot();
-
-// The pieces of a line that lie within `rect`, and the pieces outside it.
-std::vector<QPolygonF> clippedTo(const QPolygonF& line, const QRectF& rect);
-std::vector<QPolygonF> cutOut(const QPolygonF& line, const QRectF& rect);
 
 } // namespace chart

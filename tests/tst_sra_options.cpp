@@ -1,0 +1,281 @@
+// sra-table's command line as cli::parseOptions reads it, in process: what each accepted line asks
+// for, and for each refused one the exact one-line message: malformed values, values out of range,
+// --option=value, unknown options, "--", and options that do not go together.
+#include "cli/options.h"
+
+#include <QTest>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+std::variant<cli::Options, std::string> parse(const QStringList& arguments)
+{
+    std::vector<QByteArray> bytes{QByteArray("sra-table")};
+    for (const QString& argument : arguments) {
+        bytes.push_back(argument.toUtf8());
+    }
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes) {
+        argv.push_back(b.constData());
+    }
+    argv.push_back(nullptr);
+    return cli::parseOptions(int(bytes.size()), argv.data());
+}
+
+QString rangeText(const cli::Choice& choice)
+{
+    return choice.single() ? QString::number(choice.range.first)
+                           : QStringLiteral("%1-%2").arg(choice.range.first).arg(choice.range.last);
+}
+
+// The options in short: the answer, then what was given for it, in a fixed order.
+QString describe(const cli::Options& o)
+{
+    static const char* const kAnswers[] = {"table", "nearest", "stage", "curve", "chart", "help", "version"};
+    QStringList words{QString::fromLatin1(kAnswers[int(o.answer)])};
+    if (o.answer == cli::Answer::Help || o.answer == cli::Answer::Version) {
+        return words.front(); // whatever came before is not looked at
+    }
+    if (o.answer == cli::Answer::Nearest) {
+        words << QString::number(o.wantedDeg);
+    }
+    if (o.answer == cli::Answer::Stage) {
+        words << QString::number(o.widthM) + QStringLiteral(" m")
+              << QString::number(o.distanceM) + QStringLiteral(" m");
+    }
+    if (o.answer == cli::Answer::Chart) {
+        words << QString::fromStdString(o.chartFile) << (o.curve ? QStringLiteral("curve") : QString());
+        words.removeAll(QString());
+    }
+    const std::pair<const char*, const cli::Choice*> choices[] = {
+        {"micab", &o.spacingCm},   {"micalpha", &o.axisAngleDeg}, {"pattern", &o.pattern},
+        {"angle100", &o.angle100}, {"angle75", &o.angle75},
+    };
+    for (const auto& [name, choice] : choices) {
+        if (choice->given) {
+            words << QString::fromLatin1(name) << rangeText(*choice);
+        }
+    }
+    return words.join(' ');
+}
+
+} // namespace
+
+class TestSraOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What an accepted command line asks for; an option not given keeps its whole range.
+    void accepted_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing") << QStringList{} << "table";
+        QTest::newRow("-- alone") << QStringList{"--"} << "table";
+        QTest::newRow("options before --") << QStringList{"--micab", "17", "--micalpha=100-120", "--pattern", "2", "--"}
+                                           << "table micab 17 micalpha 100-120 pattern 2";
+        QTest::newRow("by angle") << QStringList{"--angle75", "60-70", "--angle100=98"}
+                                  << "table angle100 98 angle75 60-70";
+        QTest::newRow("the last of an option counts")
+            << QStringList{"--micab", "17", "--micab", "20-30"} << "table micab 20-30";
+        QTest::newRow("the ends of the ranges") << QStringList{"--micab=0-300", "--micalpha", "180", "--pattern=4"}
+                                                << "table micab 0-300 micalpha 180 pattern 4";
+        QTest::newRow("nearest") << QStringList{"--nearest=90", "--pattern", "1-3"} << "nearest 90 pattern 1-3";
+        QTest::newRow("nearest 0") << QStringList{"--nearest", "0", "--"} << "nearest 0";
+        QTest::newRow("stage, comma and point")
+            << QStringList{"--width", "7,5", "--distance", "3.25"} << "stage 7.5 m 3.25 m";
+        QTest::newRow("stage, =, pattern")
+            << QStringList{"--distance=8", "--width=16", "--pattern", "4"} << "stage 16 m 8 m pattern 4";
+        QTest::newRow("curve") << QStringList{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}
+                               << "curve micab 17 micalpha 110 pattern 2";
+        QTest::newRow("curve chart") << QStringList{"--chart",    "a.PNG", "--curve",   "--micab", "0",
+                                                    "--micalpha", "90",    "--pattern", "4"}
+                                     << "chart a.PNG curve micab 0 micalpha 90 pattern 4";
+        QTest::newRow("pattern chart") << QStringList{"--chart=x.svg", "--pattern", "2"} << "chart x.svg pattern 2";
+        QTest::newRow("marked chart") << QStringList{"--pattern",  "0", "--micab", "35",
+                                                     "--micalpha", "0", "--chart", "ab.Svg"}
+                                      << "chart ab.Svg micab 35 micalpha 0 pattern 0";
+        QTest::newRow("zoomed chart") << QStringList{"--chart", "z.svg", "--pattern", "2", "--micab", "0-40"}
+                                      << "chart z.svg micab 0-40 pattern 2";
+        QTest::newRow("-h ends the reading") << QStringList{"-h", "--speed"} << "help";
+        QTest::newRow("--help ends the reading") << QStringList{"--micab", "17", "--help", "--micab", "999"} << "help";
+        QTest::newRow("--version") << QStringList{"--version", "x"} << "version";
+    }
+    void accepted()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const auto parsed = parse(arguments);
+        if (const auto* error = std::get_if<std::string>(&parsed)) {
+            QFAIL(qPrintable(QStringLiteral("refused: ") + QString::fromStdString(*error)));
+        }
+        const cli::Options& o = std::get<cli::Options>(parsed);
+        QCOMPARE(describe(o), expected);
+        const std::pair<const cli::Choice*, int> whole[] = {
+            {&o.spacingCm, 300}, {&o.axisAngleDeg, 180}, {&o.pattern, 4}, {&o.angle100, 180}, {&o.angle75, 180}};
+        for (const auto& [choice, last] : whole) {
+            if (!choice->given) {
+                QCOMPARE(choice->range.first, 0);
+                QCOMPARE(choice->range.last, last);
+            }
+        }
+    }
+
+    // Each refusal, word for word.
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString nines(400, '9');
+        // Malformed values.
+        QTest::newRow("letters") << QStringList{"--micab", "x"}
+                                 << "--micab: 'x' is not a whole number N or a range A-B";
+        QTest::newRow("two dashes") << QStringList{"--micab", "10--20"}
+                                    << "--micab: '10--20' is not a whole number N or a range A-B";
+        QTest::newRow("open range") << QStringList{"--micalpha", "1-"}
+                                    << "--micalpha: '1-' is not a whole number N or a range A-B";
+        QTest::newRow("empty after =") << QStringList{"--micab="}
+                                       << "--micab: '' is not a whole number N or a range A-B";
+        QTest::newRow("three parts") << QStringList{"--micab", "1-2-3"}
+                                     << "--micab: '1-2-3' is not a whole number N or a range A-B";
+        QTest::newRow("fraction") << QStringList{"--pattern", "2.5"}
+                                  << "--pattern: '2.5' is not a whole number N or a range A-B";
+        QTest::newRow("nearest as a range")
+            << QStringList{"--nearest", "90-100"} << "--nearest: '90-100' is a range; one whole number is needed";
+        QTest::newRow("nearest, letters") << QStringList{"--nearest", "x"} << "--nearest: 'x' is not a whole number";
+        QTest::newRow("metres, exponent") << QStringList{"--width", "1e3", "--distance", "8"}
+                                          << "--width: '1e3' is not a number of metres such as 16 or 7.5";
+        QTest::newRow("metres, unit") << QStringList{"--width", "16", "--distance", "12 m"}
+                                      << "--distance: '12 m' is not a number of metres such as 16 or 7.5";
+        QTest::newRow("metres, sign") << QStringList{"--width=-16", "--distance", "8"}
+                                      << "--width: '-16' is not a number of metres such as 16 or 7.5";
+        QTest::newRow("metres, two marks") << QStringList{"--width", "1,5.0", "--distance", "8"}
+                                           << "--width: '1,5.0' is not a number of metres such as 16 or 7.5";
+        QTest::newRow("metres, infinity") << QStringList{"--width", "inf", "--distance", "8"}
+                                          << "--width: 'inf' is not a number of metres such as 16 or 7.5";
+        QTest::newRow("metres, zero") << QStringList{"--width", "16", "--distance", "0,0"}
+                                      << "--distance: '0,0' is not above 0 m";
+        QTest::newRow("metres, too many digits")
+            << QStringList{"--width", nines, "--distance", "8"} << "--width: '" + nines + "' is out of range";
+        QTest::newRow("chart, extension")
+            << QStringList{"--chart", "x.jpg", "--pattern", "2"} << "--chart: 'x.jpg' does not end in .svg or .png";
+        QTest::newRow("chart, no name before the extension")
+            << QStringList{"--chart", "svg", "--pattern", "2"} << "--chart: 'svg' does not end in .svg or .png";
+        // Out of range.
+        QTest::newRow("spacing 301") << QStringList{"--micab", "301"} << "--micab: '301' is outside 0-300";
+        QTest::newRow("beyond int") << QStringList{"--micab", "99999999999"}
+                                    << "--micab: '99999999999' is outside 0-300";
+        QTest::newRow("negative axis angle") << QStringList{"--micalpha", "-1"} << "--micalpha: '-1' is outside 0-180";
+        QTest::newRow("negative after =") << QStringList{"--micalpha=-1"} << "--micalpha: '-1' is outside 0-180";
+        QTest::newRow("pattern 5") << QStringList{"--pattern", "5"} << "--pattern: '5' is outside 0-4";
+        QTest::newRow("range past 180") << QStringList{"--angle75", "10-200"} << "--angle75: '10-200' is outside 0-180";
+        QTest::newRow("nearest 181") << QStringList{"--nearest", "181"} << "--nearest: '181' is outside 0-180";
+        QTest::newRow("backwards") << QStringList{"--micab", "20-10"} << "--micab: '20-10' runs backwards";
+        // Values where none belongs, none where one does.
+        QTest::newRow("--curve=1") << QStringList{"--curve=1"} << "--curve takes no value";
+        QTest::newRow("--help=1") << QStringList{"--help=1"} << "--help takes no value";
+        QTest::newRow("--version=") << QStringList{"--version="} << "--version takes no value";
+        QTest::newRow("missing value") << QStringList{"--micab"} << "--micab needs a value";
+        QTest::newRow("missing last value") << QStringList{"--width", "16", "--distance"} << "--distance needs a value";
+        // Unknown options.
+        QTest::newRow("unknown") << QStringList{"--speed", "3"} << "unknown option '--speed'";
+        QTest::newRow("unknown with =") << QStringList{"--speed=3"} << "unknown option '--speed=3'";
+        QTest::newRow("single dash") << QStringList{"-x"} << "unknown option '-x'";
+        QTest::newRow("no dash") << QStringList{"micab"} << "unknown option 'micab'";
+        QTest::newRow("capital") << QStringList{"--Micab", "17"} << "unknown option '--Micab'";
+        QTest::newRow("glued value") << QStringList{"--micab17"} << "unknown option '--micab17'";
+        QTest::newRow("empty argument") << QStringList{""} << "unknown option ''";
+        // "--" ends the options; nothing may follow it, and as an option's value it is only a value.
+        QTest::newRow("option after --") << QStringList{"--", "--help"}
+                                         << "'--help' after '--': sra-table takes options only, no other arguments";
+        QTest::newRow("operand after --") << QStringList{"--micab", "17", "--", "x"}
+                                          << "'x' after '--': sra-table takes options only, no other arguments";
+        QTest::newRow("-- twice") << QStringList{"--", "--"}
+                                  << "'--' after '--': sra-table takes options only, no other arguments";
+        QTest::newRow("-- as a chart's name")
+            << QStringList{"--chart", "--"} << "--chart: '--' does not end in .svg or .png";
+        QTest::newRow("-- as a number") << QStringList{"--micab", "--"}
+                                        << "--micab: '--' is not a whole number N or a range A-B";
+        // Options that do not go together.
+        QTest::newRow("two wanted angles")
+            << QStringList{"--nearest", "90", "--width", "16", "--distance", "8"}
+            << "--nearest and --width/--distance are two ways to give the angle; give one";
+        QTest::newRow("width alone") << QStringList{"--width", "16"} << "--width and --distance go together";
+        QTest::newRow("distance alone") << QStringList{"--distance", "8", "--pattern", "2"}
+                                        << "--width and --distance go together";
+        QTest::newRow("nearest with spacing")
+            << QStringList{"--nearest", "90", "--micab", "17"}
+            << "--nearest chooses spacing and axis angle itself and goes only with --pattern";
+        QTest::newRow("stage with axis angle")
+            << QStringList{"--width", "16", "--distance", "8", "--micalpha", "90"}
+            << "--width/--distance chooses spacing and axis angle itself and goes only with --pattern";
+        QTest::newRow("nearest with a chart")
+            << QStringList{"--nearest", "90", "--chart", "x.svg", "--pattern", "2"}
+            << "--nearest chooses spacing and axis angle itself and goes only with --pattern";
+        QTest::newRow("stage with the curve")
+            << QStringList{"--curve", "--width", "16", "--distance", "8"}
+            << "--width/--distance chooses spacing and axis angle itself and goes only with --pattern";
+        QTest::newRow("curve without a pattern")
+            << QStringList{"--curve", "--micab", "17", "--micalpha", "110"}
+            << "--curve needs exactly one configuration: --micab N --micalpha N --pattern N";
+        QTest::newRow("curve over a range")
+            << QStringList{"--curve", "--micab", "1-2", "--micalpha", "0", "--pattern", "0"}
+            << "--curve needs exactly one configuration: --micab N --micalpha N --pattern N";
+        QTest::newRow("chart without a pattern")
+            << QStringList{"--chart", "x.svg"} << "--chart needs one pattern: --pattern N";
+        QTest::newRow("chart of two patterns")
+            << QStringList{"--chart", "x.svg", "--pattern", "1-2"} << "--chart needs one pattern: --pattern N";
+        const QString halfMarked = "--chart marks one configuration, given with both --micab N and --micalpha N, or "
+                                   "shows ranges of them, --micab A-B and --micalpha A-B";
+        QTest::newRow("chart, spacing alone")
+            << QStringList{"--chart", "x.svg", "--pattern", "2", "--micab", "17"} << halfMarked;
+        QTest::newRow("chart, single and range")
+            << QStringList{"--chart", "x.svg", "--pattern", "2", "--micab", "0-40", "--micalpha", "110"} << halfMarked;
+        // The first fault read is the one told.
+        QTest::newRow("first fault") << QStringList{"--micab", "999", "--speed", "--help"}
+                                     << "--micab: '999' is outside 0-300";
+    }
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const auto parsed = parse(arguments);
+        const auto* error = std::get_if<std::string>(&parsed);
+        QVERIFY2(error != nullptr, "accepted");
+        QCOMPARE(QString::fromStdString(*error), message);
+    }
+
+    // --angle75 selects table rows just as --angle100 does: every answer that refuses --angle100
+    // refuses --angle75 with the same words, and the answer itself is accepted without either.
+    void angle75AsAngle100_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nearest") << QStringList{"--nearest", "90", "--pattern", "2"};
+        QTest::newRow("stage") << QStringList{"--width", "16", "--distance", "8"};
+        QTest::newRow("curve") << QStringList{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"};
+        QTest::newRow("pattern chart") << QStringList{"--chart", "x.svg", "--pattern", "2"};
+        QTest::newRow("marked chart") << QStringList{"--chart", "x.svg", "--pattern",  "2",
+                                                     "--micab", "17",    "--micalpha", "110"};
+        QTest::newRow("curve chart") << QStringList{"--chart",    "x.png", "--curve",   "--micab", "17",
+                                                    "--micalpha", "110",   "--pattern", "2"};
+    }
+    void angle75AsAngle100()
+    {
+        QFETCH(QStringList, arguments);
+        QVERIFY(std::holds_alternative<cli::Options>(parse(arguments)));
+        const auto with100 = parse(arguments + QStringList{"--angle100", "90"});
+        QVERIFY2(std::holds_alternative<std::string>(with100), "--angle100 accepted");
+        for (const QStringList& angle75 : {QStringList{"--angle75", "90"}, QStringList{"--angle75=60-70"}}) {
+            const auto with75 = parse(angle75 + arguments);
+            QVERIFY2(std::holds_alternative<std::string>(with75), qPrintable(angle75.join(' ') + " accepted"));
+            QCOMPARE(std::get<std::string>(with75), std::get<std::string>(with100));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSraOptions)
+#include "tst_sra_options.moc"
