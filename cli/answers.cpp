@@ -1,8 +1,11 @@
 #include "cli/answers.h"
 
 #include "cli/chart.h"
+#include "cli/wholefile.h"
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
+#include "planning/audiofile.h"
+#include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
 
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -231,6 +235,29 @@ int drawChart(const Options& options)
     return 0;
 }
 
+int writeListening(const Options& options)
+{
+    namespace listening = planning::listening;
+    planning::audiofile::Format format{};
+    planning::audiofile::formatOf(options.listenFile, format);
+    const listening::Render render =
+        listening::render(options.spacingCm.range.first, options.axisAngleDeg.range.first, options.pattern.range.first,
+                          options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg,
+                          options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers);
+    std::string error;
+    const std::vector<char> bytes = planning::audiofile::encode(render, format, error);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "sra-table: %s: %s\n", options.listenFile.c_str(), error.c_str());
+        return 1;
+    }
+    error = chart::writeWhole(options.listenFile, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!error.empty()) {
+        std::fprintf(stderr, "sra-table: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int printHelp()
 {
     out.write(helpText());
@@ -256,6 +283,8 @@ int answer(const Options& options)
         return printCurve(options);
     case Answer::Chart:
         return drawChart(options);
+    case Answer::Listen:
+        return writeListening(options);
     case Answer::Help:
         return printHelp();
     case Answer::Version:

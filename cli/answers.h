@@ -11,6 +11,7 @@ int printNearest(const Options& options);
 int printStage(const Options& options);
 int printCurve(const Options& options);
 int drawChart(const Options& options);
+int writeListening(const Options& options);
 int printHelp();
 int printVersion();
 

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include "planning/audiofile.h"
 #include "planning/wording.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ constexpr std::string_view kHelp =
     "       sra-table --width W --distance D [--pattern N|A-B]\n"
     "       sra-table --curve --micab N --micalpha N --pattern N [--chart FILE.svg|FILE.png]\n"
     "       sra-table --chart FILE.svg|FILE.png --pattern N [--micab N|A-B] [--micalpha N|A-B]\n"
+    "       sra-table --listen FILE.wav|FILE.flac --micab N --micalpha N --pattern N [--headphones]\n"
+    "                 [--sources A,B,...]\n"
     "\n"
     "Prints the stereo recording angles of the model as CSV: micab,micalpha,pattern,angle75,angle100,\n"
     "one row per configuration (the whole range without options).\n"
@@ -40,6 +43,13 @@ constexpr std::string_view kHelp =
     "  --chart FILE       draw a chart instead (SVG or PNG by the extension): the lines of equal angle of\n"
     "                     one pattern, over ranges of --micab and --micalpha if given, or marking the\n"
     "                     configuration given by single values; with --curve the curve\n"
+    "  --listen FILE      write the pair's row of sources as a sound file (WAV, 32-bit float, or FLAC,\n"
+    "                     24-bit, by the extension): a burst of pink noise per source as the pair picks\n"
+    "                     it up in the model, for two loudspeakers at +-30 degrees\n"
+    "  --headphones       with --listen: for headphones, through a dummy head's responses to the two\n"
+    "                     loudspeakers (MIT Media Lab KEMAR, Bill Gardner and Keith Martin, 1994)\n"
+    "  --sources A,B,...  with --listen: the sources' directions in degrees, -90 (left) to 90 (right);\n"
+    "                     without it -90 to 90 in 15-degree steps\n"
     "  -h, --help         print this help\n"
     "  --version          print the version\n"
     "  --                 end of the options; nothing may follow it\n"
@@ -47,7 +57,7 @@ constexpr std::string_view kHelp =
     "Options take their value as --option VALUE or --option=VALUE.\n"
     "Example: sra-table --width 16 --distance 8 --pattern 2\n"
     "\n"
-    "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options.\n"
+    "Exit status: 0 done, 1 the output, the chart or the sound file could not be written, 2 wrong options.\n"
     "The manual page sra-table(1) tells more.\n";
 
 bool allDigits(std::string_view text)
@@ -118,6 +128,38 @@ std::optional<std::string> readMetres(std::string_view name, std::string_view te
     return quoted + " is not a number of metres such as 16 or 7.5";
 }
 
+// Directions in degrees, -90..90, separated by commas: "-30,0,30", "12.5,45".
+std::optional<std::string> readSources(std::string_view text, std::vector<double>& sources)
+{
+    const std::string quoted = "--sources: '" + std::string(text) + "'";
+    sources.clear();
+    size_t from = 0;
+    while (true) {
+        const size_t comma = text.find(',', from);
+        std::string_view item = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+        const bool negative = !item.empty() && item.front() == '-';
+        if (negative) {
+            item.remove_prefix(1);
+        }
+        // Digits with an optional point, read as a typed length is (no sign, exponent or blank).
+        const bool digits = !item.empty() && std::all_of(item.begin(), item.end(),
+                                                         [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+        const planning::Length value = digits ? planning::readLength(item) : planning::Length{};
+        if (value.error == planning::LengthError::NotANumber || value.error == planning::LengthError::OutOfRange) {
+            return quoted + " is not a list of directions in degrees such as -30,0,30";
+        }
+        const double degrees = negative ? -value.metres : value.metres;
+        if (degrees < -90.0 || degrees > 90.0) {
+            return quoted + " holds a direction outside -90 to 90 degrees";
+        }
+        sources.push_back(degrees);
+        if (comma == std::string_view::npos) {
+            return std::nullopt;
+        }
+        from = comma + 1;
+    }
+}
+
 bool hasExtension(std::string_view file, std::string_view extension)
 {
     return file.size() >= extension.size() &&
@@ -131,6 +173,20 @@ bool hasExtension(std::string_view file, std::string_view extension)
 std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bool distance)
 {
     const bool stage = width || distance;
+    if ((o.headphones || !o.sourcesDeg.empty()) && o.listenFile.empty()) {
+        return "--headphones and --sources go with --listen";
+    }
+    if (!o.listenFile.empty()) {
+        if (stage || nearest || o.curve || !o.chartFile.empty() || o.angle100.given || o.angle75.given) {
+            return "--listen writes one pair's row of sources and goes only with --micab, --micalpha, --pattern, "
+                   "--headphones and --sources";
+        }
+        if (!(o.spacingCm.single() && o.axisAngleDeg.single() && o.pattern.single())) {
+            return "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
+        }
+        o.answer = Answer::Listen;
+        return std::nullopt;
+    }
     if (stage || nearest) {
         if (stage && nearest) {
             return "--nearest and --width/--distance are two ways to give the angle; give one";
@@ -217,12 +273,12 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
         const std::string dashed = "--" + std::string(name);
-        if (name == "help" || name == "version" || name == "curve") {
+        if (name == "help" || name == "version" || name == "curve" || name == "headphones") {
             if (equals != std::string_view::npos) {
                 return dashed + " takes no value";
             }
-            if (name == "curve") {
-                o.curve = true;
+            if (name == "curve" || name == "headphones") {
+                (name == "curve" ? o.curve : o.headphones) = true;
                 continue;
             }
             o.answer = name == "help" ? Answer::Help : Answer::Version;
@@ -230,7 +286,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         }
         const auto option =
             std::find_if(std::begin(ranged), std::end(ranged), [&](const Ranged& r) { return r.name == name; });
-        if (option == std::end(ranged) && name != "chart" && name != "width" && name != "distance") {
+        if (option == std::end(ranged) && name != "chart" && name != "width" && name != "distance" &&
+            name != "listen" && name != "sources") {
             return "unknown option '" + std::string(arg) + "'";
         }
         std::string_view value;
@@ -245,6 +302,20 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             o.chartFile = value;
             if (!hasExtension(o.chartFile, ".svg") && !hasExtension(o.chartFile, ".png")) {
                 return "--chart: '" + o.chartFile + "' does not end in .svg or .png";
+            }
+            continue;
+        }
+        if (name == "listen") {
+            o.listenFile = value;
+            planning::audiofile::Format format{};
+            if (!planning::audiofile::formatOf(o.listenFile, format)) {
+                return "--listen: '" + o.listenFile + "' does not end in .wav or .flac";
+            }
+            continue;
+        }
+        if (name == "sources") {
+            if (auto error = readSources(value, o.sourcesDeg)) {
+                return std::move(*error);
             }
             continue;
         }

@@ -182,7 +182,8 @@ check "a chart before '--' is drawn" "SVG" "$(file -b "$work/ended.svg" | grep -
 help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
 for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
-    "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output or the chart could not be written, 2 wrong options" \
+    "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output, the chart or the sound file could not be written, 2 wrong options" \
+    "--listen FILE" "--headphones" "--sources A,B,..." \
     "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done

@@ -34,7 +34,7 @@ QString rangeText(const cli::Choice& choice)
 // The options in short: the answer, then what was given for it, in a fixed order.
 QString describe(const cli::Options& o)
 {
-    static const char* const kAnswers[] = {"table", "nearest", "stage", "curve", "chart", "help", "version"};
+    static const char* const kAnswers[] = {"table", "nearest", "stage", "curve", "chart", "listen", "help", "version"};
     QStringList words{QString::fromLatin1(kAnswers[int(o.answer)])};
     if (o.answer == cli::Answer::Help || o.answer == cli::Answer::Version) {
         return words.front(); // whatever came before is not looked at
@@ -45,6 +45,13 @@ QString describe(const cli::Options& o)
     if (o.answer == cli::Answer::Stage) {
         words << QString::number(o.widthM) + QStringLiteral(" m")
               << QString::number(o.distanceM) + QStringLiteral(" m");
+    }
+    if (o.answer == cli::Answer::Listen) {
+        words << QString::fromStdString(o.listenFile) << (o.headphones ? QStringLiteral("headphones") : QString());
+        for (const double source : o.sourcesDeg) {
+            words << QString::number(source);
+        }
+        words.removeAll(QString());
     }
     if (o.answer == cli::Answer::Chart) {
         words << QString::fromStdString(o.chartFile) << (o.curve ? QStringLiteral("curve") : QString());
@@ -90,6 +97,20 @@ private slots:
             << QStringList{"--width", "7,5", "--distance", "3.25"} << "stage 7.5 m 3.25 m";
         QTest::newRow("stage, =, pattern")
             << QStringList{"--distance=8", "--width=16", "--pattern", "4"} << "stage 16 m 8 m pattern 4";
+        QTest::newRow("listen") << QStringList{"--listen",   "row.WAV", "--micab",    "17",
+                                               "--micalpha", "110",     "--pattern=2"}
+                                << "listen row.WAV micab 17 micalpha 110 pattern 2";
+        QTest::newRow("listen, headphones, sources")
+            << QStringList{"--headphones",
+                           "--sources=-90,-12.5,0,45",
+                           "--listen=row.flac",
+                           "--micab",
+                           "0",
+                           "--micalpha",
+                           "90",
+                           "--pattern",
+                           "4"}
+            << "listen row.flac headphones -90 -12.5 0 45 micab 0 micalpha 90 pattern 4";
         QTest::newRow("curve") << QStringList{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}
                                << "curve micab 17 micalpha 110 pattern 2";
         QTest::newRow("curve chart") << QStringList{"--chart",    "a.PNG", "--curve",   "--micab", "0",
@@ -131,6 +152,32 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         const QString nines(400, '9');
+        // The sound file.
+        const QStringList pair{"--micab", "17", "--micalpha", "110", "--pattern", "2"};
+        QTest::newRow("listen, no pair")
+            << QStringList{"--listen", "row.wav", "--pattern", "2"}
+            << "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
+        QTest::newRow("listen, mp3") << (QStringList{"--listen", "row.mp3"} + pair)
+                                     << "--listen: 'row.mp3' does not end in .wav or .flac";
+        QTest::newRow("listen with a chart") << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
+                                             << "--listen writes one pair's row of sources and goes only with --micab, "
+                                                "--micalpha, --pattern, --headphones and --sources";
+        QTest::newRow("listen with a curve") << (QStringList{"--listen", "row.wav", "--curve"} + pair)
+                                             << "--listen writes one pair's row of sources and goes only with --micab, "
+                                                "--micalpha, --pattern, --headphones and --sources";
+        QTest::newRow("headphones alone")
+            << QStringList{"--headphones"} << "--headphones and --sources go with --listen";
+        QTest::newRow("headphones with a value") << QStringList{"--headphones=1"} << "--headphones takes no value";
+        QTest::newRow("sources beyond 90") << (QStringList{"--listen", "r.wav", "--sources", "0,91"} + pair)
+                                           << "--sources: '0,91' holds a direction outside -90 to 90 degrees";
+        QTest::newRow("sources, empty item")
+            << (QStringList{"--listen", "r.wav", "--sources", "1,,2"} + pair)
+            << "--sources: '1,,2' is not a list of directions in degrees such as -30,0,30";
+        QTest::newRow("sources, words") << (QStringList{"--listen", "r.wav", "--sources", "left"} + pair)
+                                        << "--sources: 'left' is not a list of directions in degrees such as -30,0,30";
+        QTest::newRow("sources, exponent")
+            << (QStringList{"--listen", "r.wav", "--sources", "1e1"} + pair)
+            << "--sources: '1e1' is not a list of directions in degrees such as -30,0,30";
         // Malformed values.
         QTest::newRow("letters") << QStringList{"--micab", "x"}
                                  << "--micab: 'x' is not a whole number N or a range A-B";
