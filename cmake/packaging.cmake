@@ -54,12 +54,15 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Stereo Aufnahmewinkel helps sound engineer
 main pair. Set the spacing of the microphones, the angle between their axes
 and their polar pattern, and it draws the stereo recording angles for 75 %
 and for full localisation over an orchestra seen from above; six classic
-arrangements (AB, XY, Blumlein, ORTF, NOS) load in one step. The user
+arrangements (AB, XY, Blumlein, ORTF, NOS) load in one step. Its Hörprobe menu
+plays a row of sources as the pair picks them up in the model, over two
+loudspeakers or over headphones, or saves it as a sound file. The user
 interface is German.
 
 The package also holds sra-table, which prints the recording angles of every
 configuration as CSV, finds the pairs for a wanted angle, prints one pair's
-localisation curve and draws charts of equal recording angle to print.")
+localisation curve, draws charts of equal recording angle to print and writes
+the row of sources as a WAV or FLAC file.")
 
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

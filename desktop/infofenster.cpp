@@ -45,7 +45,13 @@ QString InfoFenster::infoText()
         "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° "
         "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in "
         "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann "
-        "hier das live-update auch ausgeschaltet werden.");
+        "hier das live-update auch ausgeschaltet werden.\n\n"
+        // The listening menu came later; its dummy-head measurements are free to use when their authors
+        // are named.
+        "Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie "
+        "nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. Für Kopfhörer wird jeder "
+        "Lautsprecher über die Außenohr-Impulsantworten des KEMAR-Kunstkopfs gehört, gemessen von Bill Gardner "
+        "und Keith Martin, MIT Media Lab, 1994. Ein Freifeldmodell des Paars, ohne Raum.");
 }
 
 void InfoFenster::Layout()

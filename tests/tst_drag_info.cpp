@@ -347,7 +347,7 @@ private slots:
         QVERIFY(!info->StaticText2()->text().isEmpty());
 
         const QStringList paragraphs = info->EditField1()->toPlainText().split("\n\n");
-        QCOMPARE(paragraphs.size(), 3);
+        QCOMPARE(paragraphs.size(), 4);
         QCOMPARE(paragraphs[0], QStringLiteral("Info zu Tondora"));
         QVERIFY(paragraphs[1].startsWith("Diese Programm hilft bei der Visualisierung des SRA - stereo recording "
                                          "angle (Aufnahmewinkels) einer Stereokonfiguration."));
@@ -358,6 +358,9 @@ private slots:
         QVERIFY(paragraphs[2].endsWith(". Die Werte werden in einer Näherungsschleife berechnet, und erscheinen "
                                        "deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das "
                                        "live-update auch ausgeschaltet werden."));
+        // The listening menu, with the authors of the dummy-head measurements named.
+        QVERIFY(paragraphs[3].startsWith(QString::fromUtf8("Hörprobe: ")));
+        QVERIFY(paragraphs[3].contains("Bill Gardner und Keith Martin, MIT Media Lab, 1994"));
 
         // Selectable, but typing changes nothing.
         info->show();
