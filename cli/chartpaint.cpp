@@ -5,6 +5,7 @@
 #include "cli/wholefile.h"
 #include "model/recordingangle.h"
 #include "planning/planning.h"
+#include "planning/wording.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -205,9 +206,8 @@ void paintPatternChart(QPainter& p, const PatternChart& chart)
         p.setFont(textFont(15, true));
         p.drawText(QRectF(0, kPatternChartHeight - 74, kPatternChartWidth, 24), Qt::AlignHCenter,
                    QStringLiteral("Markiert: ") + QString::number(chart.spacingCm) + QStringLiteral(" cm, ") +
-                       degrees(chart.axisAngleDeg) + QStringLiteral(", ") + name +
-                       QStringLiteral(" – Aufnahmewinkel ") + angleText(angles.angle100) + QStringLiteral(", 75 %: ") +
-                       angleText(angles.angle75));
+                       degrees(chart.axisAngleDeg) + QStringLiteral(", ") + name + QStringLiteral(" – ") +
+                       QString::fromStdString(planning::chartAngles(angles)));
     }
     lineAcross(p, kPatternChartWidth, kPatternChartHeight - 36, QString::fromUtf8(kAssumptions));
 }
@@ -287,9 +287,9 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
     legend(plot.left(), QPen(Qt::black, 2.2), QStringLiteral("Summe"));
     legend(plot.left() + 150, QPen(QColor(120, 160, 120), 1.2, Qt::DotLine), QStringLiteral("Laufzeitanteil"));
     legend(plot.left() + 330, QPen(QColor(120, 120, 190), 1.2, Qt::DashDotLine), QStringLiteral("Pegelanteil"));
-    const QString result = QStringLiteral("Aufnahmewinkel ") + angleText(curve.step100 != 0 ? 2 * curve.step100 : 180) +
-                           QStringLiteral(", 75 %: ") +
-                           angleText(curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached);
+    const QString result =
+        QString::fromStdString(planning::chartAngles({curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached,
+                                                      curve.step100 != 0 ? 2 * curve.step100 : 180}));
     p.drawText(QRectF(plot.left() + 480, legendY - 10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, result);
     lineAcross(p, kCurveChartWidth, kCurveChartHeight - 36, QString::fromUtf8(kAssumptions));
 }

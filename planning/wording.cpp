@@ -76,6 +76,11 @@ std::string chartAngle(int degrees)
     return (atLeast(degrees) ? "≥ " : "") + std::to_string(degrees) + " °";
 }
 
+std::string chartAngles(const Angles& angles)
+{
+    return "Aufnahmewinkel " + chartAngle(angles.angle100) + ", 75 %: " + chartAngle(angles.angle75);
+}
+
 std::string spokenAngles(const Angles& angles)
 {
     // The full angle first: it is the one the ensemble has to fill.

@@ -35,6 +35,9 @@ std::string shownAngle(int degrees);
 // An angle as the charts write it: "94 °", "≥ 180 °"; "nie" for kNeverReached.
 std::string chartAngle(int degrees);
 
+// Both angles as the charts name them: "Aufnahmewinkel 94 °, 75 %: 68 °".
+std::string chartAngles(const Angles& angles);
+
 // The two angles as a screen reader says them: "100 %: 94 Grad, 75 %: 68 Grad",
 // "100 %: mindestens 180 Grad, 75 % wird nicht erreicht".
 std::string spokenAngles(const Angles& angles);

@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(q(spokenAngles(a)), spoken);
         QCOMPARE(q(chartAngle(a.angle100)), chart100);
         QCOMPARE(q(chartAngle(a.angle75)), chart75);
+        QCOMPARE(q(chartAngles(a)), QString("Aufnahmewinkel ") + chart100 + ", 75 %: " + chart75);
     }
 
     // A preset or pattern is named before the angles; the presets are found by their values.
