@@ -12,6 +12,7 @@
 #include "desktop/menuhandlers.h"
 #include "desktop/scene/scenepicture.h"
 #include "desktop/widgets/canvas.h"
+#include "planning/listening.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -160,6 +161,6 @@ private:
     QLabel* staticText1_ = nullptr;
     SpokenNotice* spokenNotice_ = nullptr;
     Hoerprobe* hoerprobe_ = nullptr;
-    bool listen(int mode);
+    bool listen(planning::listening::Mode mode);
     void tellHoerprobeFailed();
 };

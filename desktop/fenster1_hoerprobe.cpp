@@ -18,9 +18,9 @@ Hoerprobe::Pair pairOf(const Fenster1& w)
 
 } // namespace
 
-bool Fenster1::listen(int mode)
+bool Fenster1::listen(planning::listening::Mode mode)
 {
-    if (!hoerprobe_->play(pairOf(*this), static_cast<planning::listening::Mode>(mode))) {
+    if (!hoerprobe_->play(pairOf(*this), mode)) {
         tellHoerprobeFailed();
     }
     return true;
@@ -28,12 +28,12 @@ bool Fenster1::listen(int mode)
 
 bool Fenster1::_HoerprobeLautsprecher_Action()
 {
-    return listen(static_cast<int>(planning::listening::Mode::Loudspeakers));
+    return listen(planning::listening::Mode::Loudspeakers);
 }
 
 bool Fenster1::_HoerprobeKopfhoerer_Action()
 {
-    return listen(static_cast<int>(planning::listening::Mode::Headphones));
+    return listen(planning::listening::Mode::Headphones);
 }
 
 bool Fenster1::_HoerprobeAnhalten_Action()
