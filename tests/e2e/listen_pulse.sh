@@ -2,7 +2,8 @@
 # The listening row through a real sound server: PulseAudio with a null sink in a private runtime
 # folder, the application's "Über Lautsprecher anhören" chosen from the keyboard (Alt+H, L), the sink's
 # monitor recorded with parec, and the render found in the recording, with the first source's delay
-# between the channels as rendered. Then the application without any sound server: its message, no
+# between the channels as rendered; a change of the pair while it plays (Ctrl+5) starts the row again
+# with the new pair. Then the application without any sound server: its message, no
 # hang, and the window still answers.
 #
 #   listen_pulse.sh APPLICATION BUILD_DIR
@@ -35,18 +36,28 @@ e2e_start "$1" || { cleanup; exit 1; }
 xdotool key --window "$E2E_WID" alt+h
 sleep 0.5
 xdotool key l
-# The row plays about 8.5 s; the application's stream is there while it plays.
+# The row plays about 8.5 s; the application's stream is there while it plays. A second into it the
+# pair changes (Ctrl+5, ORTF): the row starts again with the new pair.
 started=0
-for _ in $(seq 200); do
-    if [ -n "$(pactl list short sink-inputs)" ]; then started=1; elif [ "$started" = 1 ]; then break; fi
+changed=0
+for _ in $(seq 300); do
+    if [ -n "$(pactl list short sink-inputs)" ]; then
+        [ "$started" = 0 ] && started=$(date +%s%N)
+        if [ "$changed" = 0 ] && [ $(( $(date +%s%N) - started )) -gt 1000000000 ]; then
+            xdotool key --window "$E2E_WID" ctrl+5
+            changed=1
+        fi
+    elif [ "$started" != 0 ] && [ "$changed" = 1 ]; then
+        break
+    fi
     sleep 0.1
 done
-if [ "$started" = 1 ]; then echo "ok: the application played into the sound server"; else echo "FAIL: no stream reached the sound server"; E2E_FAIL=1; fi
+if [ "$started" != 0 ]; then echo "ok: the application played into the sound server"; else echo "FAIL: no stream reached the sound server"; E2E_FAIL=1; fi
 # What the server still holds reaches the monitor within its latency.
 sleep 1.5
 kill -INT "$PAREC"; wait "$PAREC" 2>/dev/null
-if "$check" "$E2E_TMP/recorded.wav" 65 0 2; then
-    echo "ok: the recording holds the render, with the model's delay"
+if "$check" "$E2E_TMP/recorded.wav" 65 0 2 17 110 2; then
+    echo "ok: the recording holds the first pair's row with the model's delay, cut when the pair changed, then the new pair's row"
 else
     E2E_FAIL=1
 fi
