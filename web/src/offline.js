@@ -38,5 +38,10 @@ export async function keepOffline(footer, notice, reload) {
     if (registration.active) say();
     if (registration.installing) follow(registration.installing);
     registration.addEventListener('updatefound', () => follow(registration.installing));
-    registration.update().catch(() => {});
+    // The browser asks for a new worker by revalidating the one it has; a host that dates a new build
+    // like the last one answers "not modified". Fetched past the HTTP cache first, the new script is
+    // what that answer then confirms.
+    fetch(new Request('sw.js', { cache: 'reload' }))
+        .then(() => registration.update())
+        .catch(() => {});
 }
