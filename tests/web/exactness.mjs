@@ -188,8 +188,9 @@ function random(seed) {
         const a = model.angles(ab, alpha, p);
         const ours = [model.sceneLabel(100, a.angle100), a.angle75 < 0 ? '' : model.sceneLabel(75, a.angle75),
             model.shownAngle(a.angle100), model.shownAngle(a.angle75), model.spokenAngles(names[p], a),
-            model.presetOf(ab, alpha, p), Number(a.halfAngle75.toPrecision(9)), Number(a.halfAngle100.toPrecision(9))].join('\t');
-        const theirs = native[i].split('\t').map((f, k) => (k >= 6 ? Number(f) : f)).join('\t');
+            model.presetOf(ab, alpha, p), Number(a.halfAngle75.toPrecision(9)), Number(a.halfAngle100.toPrecision(9)),
+            model.spokenAngles('', a)].join('\t');
+        const theirs = native[i].split('\t').map((f, k) => (k === 6 || k === 7 ? Number(f) : f)).join('\t');
         if (ours !== theirs) fail(`words ${ab},${alpha},${p}: module '${ours}', native '${theirs}'`);
     });
     console.log(`words: ${pairs.length} pairs compared`);

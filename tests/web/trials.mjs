@@ -119,10 +119,11 @@ try {
 
     context = 'two builds';
     const worker = (site) => readFileSync(join(site, 'sw.js'), 'utf8');
-    const cacheName = (site) => /const CACHE = '([^']+)'/.exec(worker(site))?.[1];
+    const cacheName = (site) => /const VERSION = '([^']+)'/.exec(worker(site))?.[1];
     check(cacheName(old) && cacheName(old) !== cacheName(fresh) && cacheName(fresh) !== cacheName(needing),
         `service workers' caches ${cacheName(old)}, ${cacheName(fresh)}, ${cacheName(needing)}`);
-    const listed = [...worker(fresh).matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]).filter(Boolean).sort();
+    const list = worker(fresh).split('const FILES = [')[1].split('];')[0];
+    const listed = [...list.matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]).filter(Boolean).sort();
     const files = readdirSync(fresh).filter((f) => f !== 'sw.js').sort();
     check(JSON.stringify(listed) === JSON.stringify(files), `the worker keeps ${listed.join(' ')}; the site has ${files.join(' ')}`);
 
@@ -154,7 +155,14 @@ try {
                 check(s.ready && /\d/.test(s.angle) && whole, `visit ${n} after the deploy: ${JSON.stringify(s)}`);
                 if (n === 1 && s.html === 'alt') {
                     // The new version arrives while the old one is shown, and says so.
-                    await waitFor(page, 'the note of a new version', () => !document.getElementById('update').hidden);
+                    if (!await waitFor(page, 'the note of a new version', () => !document.getElementById('update').hidden)) {
+                        console.log(await page.evaluate(async () => {
+                            const r = await navigator.serviceWorker.getRegistration();
+                            const w = (x) => x && `${x.state}`;
+                            return JSON.stringify({ installing: w(r.installing), waiting: w(r.waiting), active: w(r.active), caches: await caches.keys(),
+                                controller: !!navigator.serviceWorker.controller });
+                        }));
+                    }
                 }
                 if (n === 2) check(s.html === name, `the second visit after the deploy shows build ${s.html}, not ${name}`);
             }

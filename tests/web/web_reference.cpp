@@ -9,7 +9,7 @@
 //                            says around that pair's numbers, tab-separated: the scene's two labels
 //                            (the 75 % one empty when never reached), the two large numbers, the
 //                            spoken angles with the pattern named, the preset (-1 for none) and
-//                            both half angles the scene draws (%.9g)
+//                            both half angles the scene draws (%.9g), the spoken angles alone
 //   web_reference length     for each line of standard input, the length it reads as: "metres,error"
 //                            (metres %.17g, error as planning::LengthError numbers it)
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
@@ -62,13 +62,13 @@ int main(int argc, char** argv)
             const planning::Angles angles = planning::anglesOf(result);
             const std::string label75 =
                 angles.angle75 == planning::kNeverReached ? std::string() : planning::sceneLabel(75, angles.angle75);
-            std::printf("%s\t%s\t%s\t%s\t%s\t%d\t%.9g\t%.9g\n", planning::sceneLabel(100, angles.angle100).c_str(),
+            std::printf("%s\t%s\t%s\t%s\t%s\t%d\t%.9g\t%.9g\t%s\n", planning::sceneLabel(100, angles.angle100).c_str(),
                         label75.c_str(), planning::shownAngle(angles.angle100).c_str(),
                         planning::shownAngle(angles.angle75).c_str(),
                         planning::spokenAngles(planning::patternName(pattern), angles).c_str(),
                         planning::presetOf(spacing, axis, pattern),
                         static_cast<double>(result.reaches75() ? result.at75().halfAngle : 0.0f),
-                        static_cast<double>(result.full().halfAngle));
+                        static_cast<double>(result.full().halfAngle), planning::spokenAngles(angles).c_str());
         }
         return 0;
     }

@@ -7,7 +7,7 @@ import { loadModel } from './model.js';
 import { createAddress, hashOf, pairFromHash } from './address.js';
 import { createAnnouncer } from './announce.js';
 import { createCurve } from './curve.js';
-import { keepOffline } from './offline.js';
+import { keepOffline, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
 
@@ -215,7 +215,8 @@ $('retry').addEventListener('click', () => {
     });
 });
 
-start().catch(failed).finally(() => keepOffline($('offline'), $('update'), $('updateReload')));
+noteUpdates($('update'), $('updateReload'));
+start().catch(failed).finally(() => keepOffline($('offline')));
 
 // For the tests and the benchmark: the model the page uses.
 window.sawPage = { state, get model() { return model; }, get answer() { return answer; } };

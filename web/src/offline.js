@@ -5,20 +5,26 @@
 const WORKS = 'Nach dem ersten Besuch arbeitet die Seite ohne Netz.';
 const FAILED = 'Die Seite konnte sich nicht für die Arbeit ohne Netz einrichten; ohne Netz öffnet sie nicht.';
 
-// footer: where the footer says it; notice: the hidden note of a new version, with its button.
-export async function keepOffline(footer, notice, reload) {
+// A new version that takes over from the one this page was loaded from: the page stays the old one
+// whole until it is loaded again, and says so (notice: the hidden note, with its button). Watched
+// from the page's first moment, since the browser may look for a new version as the page loads.
+let noteNewVersion = () => {};
+export function noteUpdates(notice, reload) {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+    noteNewVersion = () => {
+        notice.hidden = false;
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', noteNewVersion);
+    reload.addEventListener('click', () => location.reload());
+}
+
+// footer: where the footer says whether the page works offline.
+export async function keepOffline(footer) {
     if (!('serviceWorker' in navigator)) {
         footer.textContent = FAILED;
         return;
     }
     const worker = navigator.serviceWorker;
-    // A new version took over from the one this page was loaded from: the page is the old one whole
-    // until it is loaded again.
-    const hadController = !!worker.controller;
-    worker.addEventListener('controllerchange', () => {
-        if (hadController) notice.hidden = false;
-    });
-    reload.addEventListener('click', () => location.reload());
     let registration;
     try {
         // The worker's script never from the HTTP cache: a host's caching headers must not hide a new build.
@@ -30,18 +36,18 @@ export async function keepOffline(footer, notice, reload) {
     const say = () => {
         footer.textContent = registration.active ? WORKS : FAILED;
     };
+    // A new version kept whole is what the next visit shows, whether or not its worker took over yet.
     const follow = (installing) => {
         installing.addEventListener('statechange', () => {
+            if (installing.state === 'installed' && registration.active) noteNewVersion();
             if (installing.state === 'activated' || installing.state === 'redundant') say();
         });
     };
+    if (registration.waiting) noteNewVersion();
     if (registration.active) say();
     if (registration.installing) follow(registration.installing);
     registration.addEventListener('updatefound', () => follow(registration.installing));
-    // The browser asks for a new worker by revalidating the one it has; a host that dates a new build
-    // like the last one answers "not modified". Fetched past the HTTP cache first, the new script is
-    // what that answer then confirms.
-    fetch(new Request('sw.js', { cache: 'reload' }))
-        .then(() => registration.update())
-        .catch(() => {});
+    // A new build is looked for by the worker (see sw.js), or by the browser where none is active yet.
+    registration.active?.postMessage('update');
+    registration.update().catch(() => {});
 }
