@@ -25,6 +25,12 @@ let parts = null;
 
 // --- Showing the pair --------------------------------------------------------------------------
 
+// A slider's step leaves most of the page as it was; what did not change is not written again, so
+// that the browser has nothing to restyle there.
+function setAttribute(element, name, value) {
+    if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+
 // The large number of one angle; a text in place of a number ("nicht erreicht") is set smaller in
 // the same height, so that nothing below it moves.
 function showAngle(element, degrees) {
@@ -39,22 +45,25 @@ function render(how) {
     answer = model.angles(state.ab, state.winkel, state.char);
     showAngle($('angle100'), answer.angle100);
     showAngle($('angle75'), answer.angle75);
-    $('abRange').value = state.ab;
-    $('winkelRange').value = state.winkel;
-    if (document.activeElement !== $('abField') || !fieldEdited.has('abField')) $('abField').value = state.ab;
-    if (document.activeElement !== $('winkelField') || !fieldEdited.has('winkelField')) $('winkelField').value = state.winkel;
+    for (const [id, value] of [['abRange', state.ab], ['winkelRange', state.winkel]]) {
+        if ($(id).value !== `${value}`) $(id).value = value;
+    }
+    for (const [id, value] of [['abField', state.ab], ['winkelField', state.winkel]]) {
+        if ((document.activeElement !== $(id) || !fieldEdited.has(id)) && $(id).value !== `${value}`) $(id).value = value;
+    }
     for (const button of $('patterns').children) {
-        button.setAttribute('aria-pressed', String(Number(button.dataset.pattern) === state.char));
+        setAttribute(button, 'aria-pressed', String(Number(button.dataset.pattern) === state.char));
     }
     for (const button of $('presets').children) {
-        button.setAttribute('aria-pressed', String(Number(button.dataset.preset) === state.preset));
+        setAttribute(button, 'aria-pressed', String(Number(button.dataset.preset) === state.preset));
     }
-    $('presetName').textContent = state.preset >= 0 ? presets[state.preset].caption : '';
-    $('scene').setAttribute('aria-label',
+    const presetName = state.preset >= 0 ? presets[state.preset].caption : '';
+    if ($('presetName').textContent !== presetName) $('presetName').textContent = presetName;
+    setAttribute($('scene'), 'aria-label',
         `Orchester von oben mit dem Mikrofonpaar, Abstand ${state.ab} cm, Winkel ${state.winkel} Grad, ${names[state.char]}. ` +
         `Aufnahmewinkel ${model.spokenAngles('', answer)}`);
-    $('abRange').setAttribute('aria-valuetext', `${state.ab} cm`);
-    $('winkelRange').setAttribute('aria-valuetext', `${state.winkel} Grad`);
+    setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
+    setAttribute($('winkelRange'), 'aria-valuetext', `${state.winkel} Grad`);
     parts.scene.draw({
         answer, ab: state.ab, winkel: state.winkel,
         labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
@@ -65,7 +74,7 @@ function render(how) {
         parts.stage.update(state.char);
     }
     parts.stage.mark(state);
-    $('link').href = hashOf(state);
+    setAttribute($('link'), 'href', hashOf(state));
     if (how === 'step') parts.address.soon(state);
     else parts.address.now(state);
 }

@@ -56,7 +56,8 @@ export function createStage({ model, names, presets, width, distance, sentence, 
         pair = current;
         rows.forEach((r, i) => {
             const chosen = !!pair && r.spacingCm === pair.ab && r.axisAngleDeg === pair.winkel && r.pattern === pair.char;
-            list.children[i].firstChild.setAttribute('aria-pressed', String(chosen));
+            const button = list.children[i].firstChild;
+            if (button.getAttribute('aria-pressed') !== String(chosen)) button.setAttribute('aria-pressed', String(chosen));
         });
     }
 
