@@ -520,7 +520,9 @@ async function largeText(browserContext, url) {
         return out;
     });
     check(cut.length === 0, `at 200 % text: ${cut.join('; ')}`);
-    await page.screenshot({ path: join(shotDir, 'phone-200-text.png'), fullPage: true });
+    await page.screenshot({ path: join(shotDir, 'phone-200-text.png') });
+    await page.evaluate(() => document.querySelector('.pair').scrollIntoView());
+    await page.screenshot({ path: join(shotDir, 'phone-200-text-pair.png') });
     await client.detach();
     await page.close();
 }
