@@ -506,19 +506,20 @@ async function largeText(browserContext, url) {
     check(size === 32, `root text ${size} px`);
     await stillSliders(page, 'phone, 200 % text');
     await page.evaluate(() => document.querySelector('#stageWidth').dispatchEvent(new Event('input')));
-    const cut = await page.evaluate(() => {
+    const cut = await page.evaluate((width) => {
         const out = [];
-        if (document.documentElement.scrollWidth > innerWidth) out.push(`page ${document.documentElement.scrollWidth} px wide`);
+        // A phone widens its layout to what overflows, so the screen's width is the measure.
+        if (document.documentElement.scrollWidth > width) out.push(`page ${document.documentElement.scrollWidth} px wide`);
         for (const e of document.querySelectorAll('h1, h2, input, button, label, legend, .angle, #stageAngle')) {
             const r = e.getBoundingClientRect();
             if (r.width <= 1) continue; // not shown, or only to screen readers
-            if (r.left < -0.5 || r.right > innerWidth + 0.5) out.push(`${e.id || e.tagName}: ${Math.round(r.left)}..${Math.round(r.right)}`);
+            if (r.left < -0.5 || r.right > width + 0.5) out.push(`${e.id || e.tagName}: ${Math.round(r.left)}..${Math.round(r.right)}`);
             if (e.tagName !== 'INPUT' || e.type === 'text') {
                 if (e.scrollWidth > e.clientWidth + 1) out.push(`${e.id || e.tagName} '${(e.value ?? e.textContent).trim().slice(0, 20)}' cut: ${e.scrollWidth} > ${e.clientWidth}`);
             }
         }
         return out;
-    });
+    }, VIEWS[0].width);
     check(cut.length === 0, `at 200 % text: ${cut.join('; ')}`);
     await page.screenshot({ path: join(shotDir, 'phone-200-text.png') });
     await page.evaluate(() => document.querySelector('.pair').scrollIntoView());
@@ -586,8 +587,9 @@ try {
         await offline(page, server, server.url, view);
         // Readable when large: no sideways scrolling, at the phone's width and at 200 % zoom.
         context = `${view.name}: layout`;
+        // (A phone widens its layout to what overflows, so the screen's width is the measure.)
         const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
-        check(widths[0] <= widths[1], `page ${widths[0]} px wide in a ${widths[1]} px window`);
+        check(widths[0] <= view.width && widths[1] === view.width, `page ${widths[0]} px wide in a ${widths[1]} px window on a ${view.width} px screen`);
         await browserContext.close();
     }
 
