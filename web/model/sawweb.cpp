@@ -74,8 +74,10 @@ static_assert(offsetof(CurveColumns, positionDeg) == sizeof(CurveColumns::timeSh
 static_assert(offsetof(LengthAnswer, metres) == 0 && offsetof(LengthAnswer, error) == 8);
 static_assert(offsetof(StageAnswer, wantedDeg) == 0 && offsetof(StageAnswer, distanceDeg) == 4 &&
               offsetof(StageAnswer, count) == 8 && sizeof(StageAnswer) == 12);
-static_assert(static_cast<int>(planning::LengthError::None) == 0 && static_cast<int>(planning::LengthError::NotANumber) == 1 &&
-              static_cast<int>(planning::LengthError::OutOfRange) == 2 && static_cast<int>(planning::LengthError::NotAbove0) == 3);
+static_assert(static_cast<int>(planning::LengthError::None) == 0 &&
+              static_cast<int>(planning::LengthError::NotANumber) == 1 &&
+              static_cast<int>(planning::LengthError::OutOfRange) == 2 &&
+              static_cast<int>(planning::LengthError::NotAbove0) == 3);
 
 // The places above as JSON, {"answer": {"size": 24, "angle75": 0, ...}, ...}: the script takes every
 // offset from here and refuses a module that lacks one it reads.
