@@ -8,7 +8,10 @@
 //     over 1,000 changes, one at a time, on the phone (360 x 740, pixel ratio 3): measured by the page (the input
 //     event's time stamp to a task queued from the next animation frame) and counted by the
 //     browser's Event Timing (key steps that took 16 ms or more to their next paint).
-//   - the floor of that change: the same key steps on a slider that nothing listens to.
+//   - the floor of that change: the same key steps on a slider that nothing listens to;
+//   - both again with the CPU slowed down four times (Chromium's throttling), as a slow phone;
+//   - the stage question's offer for one pattern (what a change of pattern asks of the module), at
+//     normal speed and slowed down four times.
 //
 //   node bench/web_figures.mjs SITE_DIR OUT.json
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -34,6 +37,10 @@ const round = (value, digits = 2) => Number(value.toFixed(digits));
 // each from its input event's time stamp to a task queued from the next animation frame, the time
 // until the page's handlers were done, and the steps Event Timing saw take 16 ms or more.
 async function changes(page, selector) {
+    // From the slider's start, as the steps below assume.
+    await page.focus(selector);
+    await page.keyboard.press('Home');
+    await new Promise((resolve) => setTimeout(resolve, 500));
     await page.evaluate((selector) => {
         window.sawChanges = [];
         window.sawHandled = [];
@@ -45,7 +52,9 @@ async function changes(page, selector) {
             }
         });
         window.sawObserver.observe({ type: 'event', durationThreshold: 16, buffered: false });
-        document.querySelector(selector).addEventListener('input', (event) => {
+        // One listener at a time: a slider measured again drops the last run's.
+        window.sawListened?.[0].removeEventListener('input', window.sawListened[1]);
+        const listener = (event) => {
             const start = event.timeStamp;
             window.sawHandled.push(performance.now() - start);
             requestAnimationFrame(() => {
@@ -53,7 +62,9 @@ async function changes(page, selector) {
                 channel.port1.onmessage = () => window.sawChanges.push(performance.now() - start);
                 channel.port2.postMessage(0);
             });
-        });
+        };
+        window.sawListened = [document.querySelector(selector), listener];
+        document.querySelector(selector).addEventListener('input', listener);
     }, selector);
     await page.focus(selector);
     // One change at a time: the next key step once the last one's frame is done, after a random
@@ -152,8 +163,24 @@ try {
         idle.style.width = `${document.getElementById('abRange').getBoundingClientRect().width}px`;
         document.getElementById('abRange').after(idle);
     });
+    const offers = () => page.evaluate(() => {
+        const times = [];
+        for (let i = 0; i < 100; ++i) {
+            const start = performance.now();
+            window.sawPage.model.stageOffer(12 + i / 10, 8, i % 5);
+            times.push(performance.now() - start);
+        }
+        return times;
+    });
+    figures.stageOffer = { medianMs: round(median(await offers()), 3) };
     figures.change = await changes(page, '#abRange');
     figures.floor = await changes(page, '#idleRange');
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    figures.stageOffer.at4xMedianMs = round(median(await offers()), 3);
+    figures.changeAt4x = await changes(page, '#abRange');
+    figures.floorAt4x = await changes(page, '#idleRange');
+    await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     await context.close();
     await server.stop();
 } finally {

@@ -1,11 +1,15 @@
 // The page in a real browser (Debian's Chromium, headless), on a phone (360 x 740, pixel ratio 3,
 // touch) and on a desktop (1280 x 800): every control, the presets, a link with a pair, the stage
 // question, the announcements, and the page opened again with its server stopped. The angles shown
-// are held to sra-table's table of every configuration.
+// are held to sra-table's table of every configuration, the words around them and what the scene
+// draws to the native planning library (web_reference). Also: one announcement per change, axe-core
+// at both sizes, 200 % text on the phone, controls that stay put, contrast, the dark scheme, links
+// with a pattern out of range, the history, Tab's order.
 //
 //   node browser.mjs SITE_DIR SRA_TABLE WEB_REFERENCE SCREENSHOT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -20,6 +24,26 @@ for (const line of execFileSync(sraTable, { maxBuffer: 1 << 26, encoding: 'utf8'
     grid.set(`${ab},${alpha},${p}`, { a75: a75 === '' ? -1 : Number(a75), a100: Number(a100) });
 }
 const nearestRows = execFileSync(reference, ['nearest'], { encoding: 'utf8' }).trim().split('\n').map((l) => l.split(',').map(Number));
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// What planning says around a pair's numbers (web_reference words).
+const wordsKnown = new Map();
+function words(ab, alpha, p) {
+    const key = `${ab},${alpha},${p}`;
+    if (!wordsKnown.has(key)) {
+        const f = execFileSync(reference, ['words'], { input: `${key}\n`, encoding: 'utf8' }).replace(/\n$/, '').split('\t');
+        wordsKnown.set(key, { label100: f[0], label75: f[1], shown100: f[2], shown75: f[3], spokenNamed: f[4],
+            preset: Number(f[5]), half75: Number(f[6]), half100: Number(f[7]), spoken: f[8] });
+    }
+    return wordsKnown.get(key);
+}
+// The stage question's offer from planning (web_reference offer): { wanted, distance, rows }.
+function offer(width, distance, p) {
+    const lines = execFileSync(reference, ['offer'], { input: `${width},${distance},${p}\n`, encoding: 'utf8' }).trim().split('\n');
+    const [wanted, away] = lines[0].split(',').map(Number);
+    return { wanted, distance: away, rows: lines.slice(1).map((l) => l.split(',').map(Number)) };
+}
 
 const PATTERNS = ['Kugel', 'breite Niere', 'Niere', 'Hyperniere', 'Acht'];
 const PRESETS = [
@@ -38,12 +62,7 @@ function check(ok, message) {
     }
 }
 
-const shownAngle = (degrees) => (degrees >= 180 ? '≥ 180°' : `${degrees}°`);
-function spoken(ab, alpha, p) {
-    const { a75, a100 } = grid.get(`${ab},${alpha},${p}`);
-    const full = a100 >= 180 ? '100 %: mindestens 180 Grad' : `100 %: ${a100} Grad`;
-    return `${full}, ${a75 < 0 ? '75 % wird nicht erreicht' : `75 %: ${a75} Grad`}`;
-}
+const spoken = (ab, alpha, p) => words(ab, alpha, p).spoken;
 
 async function shown(page) {
     return page.evaluate(() => {
@@ -58,6 +77,7 @@ async function shown(page) {
             angle75: $('angle75').textContent,
             hash: location.hash,
             preset: $('presetName').textContent,
+            chosenPreset: [...document.querySelectorAll('#presets button')].findIndex((b) => b.getAttribute('aria-pressed') === 'true'),
         };
     });
 }
@@ -69,8 +89,12 @@ async function expectPair(page, what, ab, alpha, p) {
     check(s.winkel === `${alpha}` && s.winkelRange === `${alpha}`, `${what}: angle field '${s.winkel}', slider ${s.winkelRange}, expected ${alpha}`);
     check(s.pattern === p, `${what}: pattern ${s.pattern}, expected ${p}`);
     const { a75, a100 } = grid.get(`${ab},${alpha},${p}`);
-    check(s.angle100 === shownAngle(a100), `${what}: full angle '${s.angle100}', table ${a100}`);
-    check(s.angle75 === (a75 < 0 ? 'nicht erreicht' : shownAngle(a75)), `${what}: 75 % angle '${s.angle75}', table ${a75}`);
+    const w = words(ab, alpha, p);
+    check(s.angle100 === w.shown100 && s.angle100.includes(`${Math.min(a100, 180)}`), `${what}: full angle '${s.angle100}', table ${a100}`);
+    check(s.angle75 === w.shown75 && (a75 < 0 || s.angle75.includes(`${Math.min(a75, 180)}`)), `${what}: 75 % angle '${s.angle75}', table ${a75}`);
+    // The preset the pair is, whichever way it came, is shown as chosen.
+    const caption = w.preset >= 0 ? PRESETS[w.preset][0] : '';
+    check(s.preset === caption && s.chosenPreset === w.preset, `${what}: preset shown '${s.preset}' (button ${s.chosenPreset}), planning says ${w.preset}`);
     // The address follows once the changes rest.
     const hash = `#ab=${ab}&winkel=${alpha}&char=${p}`;
     try {
@@ -114,7 +138,7 @@ async function controls(page, view) {
     const picture = await page.$eval('#orchestra', (img) => [img.complete && img.naturalWidth, img.currentSrc]);
     // naturalWidth is in CSS pixels: 546 for either picture once loaded.
     const wanted = [view.ratio >= 2 ? 'orchester-2x.webp' : 'orchester.webp', 546];
-    check(picture[1].endsWith(wanted[0]) && picture[0] === wanted[1], `orchestra ${picture} at pixel ratio ${view.ratio}`);
+    check(new URL(picture[1]).pathname.endsWith(wanted[0]) && picture[0] === wanted[1], `orchestra ${picture} at pixel ratio ${view.ratio}`);
 
     // The spacing slider from the keyboard.
     await page.focus('#abRange');
@@ -166,8 +190,17 @@ async function controls(page, view) {
     for (let p = 0; p < PATTERNS.length; ++p) {
         await page.click(`#patterns button:nth-child(${p + 1})`);
         await expectPair(page, `pattern ${PATTERNS[p]}`, 18, 110, p);
-        await expectSaid(page, `pattern ${PATTERNS[p]}`, `${PATTERNS[p]}. ${spoken(18, 110, p)}`);
+        await expectSaid(page, `pattern ${PATTERNS[p]}`, words(18, 110, p).spokenNamed);
     }
+    // A pair typed or stepped onto a preset is that preset.
+    await page.click('#presets button:nth-child(3)');
+    await typeInto(page, 'abField', '17', 'Enter');
+    await expectPair(page, 'ORTF typed', 17, 110, 2);
+    await expectSaid(page, 'ORTF typed', `ORTF. ${spoken(17, 110, 2)}`);
+    await typeInto(page, 'abField', '1', 'Enter');
+    await page.focus('#abRange');
+    await page.keyboard.press('ArrowLeft');
+    await expectPair(page, 'XY stepped onto', 0, 110, 2);
 
     // The six presets, each by name, the name shown over the scene and said first.
     for (let i = 0; i < PRESETS.length; ++i) {
@@ -196,12 +229,16 @@ async function keyboardOnly(page, view) {
     context = `${view.name}: keyboard`;
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
     const reached = [];
-    for (let i = 0; i < 40; ++i) {
+    for (let i = 0; i < 80; ++i) {
         await page.keyboard.press('Tab');
         reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent.trim()));
     }
-    const wanted = ['abRange', 'abField', 'winkelRange', 'winkelField', ...PATTERNS, ...PRESETS.map((p) => p[0]), 'stageWidth', 'stageDistance'];
+    const wanted = ['abField', 'abRange', 'winkelField', 'winkelRange', ...PATTERNS, ...PRESETS.map((p) => p[0]), 'stageWidth', 'stageDistance'];
     for (const w of wanted) check(reached.includes(w), `Tab reaches ${w} (reached: ${reached.join(' | ')})`);
+    // In reading order: each field sits above its slider.
+    const cycle = reached.slice(reached.indexOf(wanted[0]));
+    const order = wanted.map((w) => cycle.indexOf(w));
+    check(order.every((at, i) => i === 0 || at > order[i - 1]), `Tab's order ${reached.join(' | ')}`);
     // A preset and a pattern chosen from the keyboard.
     await page.focus('#presets button:nth-child(6)');
     await page.keyboard.press('Enter');
@@ -221,6 +258,17 @@ async function link(browserContext, url, view) {
     const page = await newPage(browserContext, view);
     await open(page, `${url}#ab=17&winkel=110&char=2`);
     await expectPair(page, 'link to ORTF values', 17, 110, 2);
+    // A pattern out of range or without a number: clamped, or the default, and written back.
+    for (const [given, p] of [['7', 4], ['-1', 0], ['x', 2], ['', 2], [null, 2]]) {
+        await open(page, `${url}#ab=17&winkel=110${given === null ? '' : `&char=${given}`}`);
+        await expectPair(page, `link with char=${given}`, 17, 110, p);
+    }
+    // What the scene draws: the labels and the half angles from planning, for pairs where the 75 %
+    // angle is "at least", plain, or never reached.
+    for (const [ab, alpha, p] of [[0, 63, 2], [17, 110, 2], [0, 0, 4], [35, 0, 0]]) {
+        await open(page, `${url}#ab=${ab}&winkel=${alpha}&char=${p}`);
+        await sceneDrawn(page, ab, alpha, p);
+    }
     await open(page, `${url}#ab=Abstand: 99 cm&winkel=999&char=4`);
     await expectPair(page, 'link with clamped values', 99, 180, 4);
     await open(page, `${url}#ab=xyz`);
@@ -229,6 +277,41 @@ async function link(browserContext, url, view) {
     await page.waitForFunction(() => document.getElementById('winkelField').value === '90');
     await expectPair(page, 'address changed while open', 30, 90, 2);
     await page.close();
+}
+
+// The calls of the scene's last drawing, recorded by the page's canvas (see RECORD).
+async function sceneDrawn(page, ab, alpha, p) {
+    const drawn = await page.evaluate(() => window.sawDrawn);
+    const w = words(ab, alpha, p);
+    const labels = drawn.filter((c) => c.op === 'fillText');
+    const expected = [w.label100, w.label75].filter(Boolean);
+    check(JSON.stringify(labels.map((c) => c.text)) === JSON.stringify(expected),
+        `scene ${ab},${alpha},${p}: labels ${JSON.stringify(labels.map((c) => c.text))}, planning ${JSON.stringify(expected)}`);
+    // Each label on a plate it reads against at 4.5:1.
+    const plate = drawn.filter((c) => c.op === 'fill').at(-1)?.style;
+    for (const label of labels) check(contrast(label.style, plate) >= 4.5, `label '${label.text}' ${label.style} on ${plate}: ${contrast(label.style, plate)}`);
+    // The angles: two edges from the apex at (273, 360); the half angle is the edge's turn from the
+    // quarter turn the program draws from.
+    const halves = [];
+    drawn.forEach((c, i) => {
+        if (c.op === 'lineTo' && c.x === 273 && c.y === 360 && drawn[i + 1]?.op === 'lineTo') {
+            halves.push(1.5708 - Math.atan2(360 - drawn[i + 1].y, drawn[i + 1].x - 273));
+        }
+    });
+    const nativeHalves = w.label75 ? [w.half75, w.half100] : [w.half100];
+    check(halves.length === nativeHalves.length && halves.every((h, i) => Math.abs(h - nativeHalves[i]) < 1e-5),
+        `scene ${ab},${alpha},${p}: half angles drawn ${halves}, search ${nativeHalves}`);
+}
+
+// The contrast of two CSS colours (#rrggbb or rgb()), as WCAG counts it.
+function contrast(a, b) {
+    const channels = (c) => (c.startsWith('#') ? c.slice(1).match(/../g).map((h) => parseInt(h, 16)) : c.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number));
+    const lum = (c) => {
+        const [r, g, b2] = channels(c).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b2;
+    };
+    const [x, y] = [lum(a), lum(b)].sort((m, n) => n - m);
+    return Number(((x + 0.05) / (y + 0.05)).toFixed(2));
 }
 
 async function stage(page, view) {
@@ -241,7 +324,7 @@ async function stage(page, view) {
     // The answers shown are the native library's nearest cardioid pairs for 74 degrees.
     const rows = nearestRows.filter((r) => r[0] === 74 && r[3] === 2);
     const best = Math.min(...rows.map((r) => Math.abs(r[5] - 74)));
-    const expected = rows.filter((r) => Math.abs(r[5] - 74) === best).map((r) => `${r[1]} cm, ${r[2]}° → ${shownAngle(r[5])}`);
+    const expected = rows.filter((r) => Math.abs(r[5] - 74) === best).map((r) => `${r[1]} cm, ${r[2]}° → ${words(r[1], r[2], r[3]).shown100}`);
     const buttons = await page.$$eval('#nearest button', (list) => list.map((b) => b.textContent));
     check(buttons.length === expected.length && expected.every((e, i) => buttons[i].includes(e)),
         `nearest pairs shown ${JSON.stringify(buttons)}, expected ${JSON.stringify(expected)}`);
@@ -255,6 +338,37 @@ async function stage(page, view) {
     }
     await expectPair(page, 'nearest pair taken', third[1], third[2], 2);
     check(grid.get(`${third[1]},${third[2]},2`).a100 === 74, 'the pair taken gives the angle the stage needs');
+    // The pair taken is shown as chosen there, and the angles are brought into view.
+    const pressed = await page.$$eval('#nearest button', (list) => list.map((b) => b.getAttribute('aria-pressed')));
+    check(pressed.filter((x) => x === 'true').length === 1 && pressed[2] === 'true', `stage answers pressed: ${pressed}`);
+    try {
+        await page.waitForFunction(() => {
+            const r = document.querySelector('.angles').getBoundingClientRect();
+            return r.top >= 0 && r.bottom <= innerHeight;
+        }, { timeout: 3000 });
+        ++checks;
+    } catch {
+        check(false, 'the angles are not in view after a stage answer was taken');
+    }
+    // Another pattern while the answer is shown: the answer is that pattern's.
+    await page.click('#patterns button:nth-child(5)');
+    const eight = offer(12, 8, 4);
+    const asAcht = await page.$$eval('#nearest button', (list) => list.map((b) => b.textContent));
+    const sentence = await page.$eval('#stageAngle', (e) => e.textContent);
+    check(sentence.includes('Acht') && asAcht.length === eight.rows.length &&
+        eight.rows.every((r, i) => asAcht[i].includes(`${r[0]} cm, ${r[1]}° → ${words(r[0], r[1], r[2]).shown100}`)),
+        `after choosing Acht the stage offers ${JSON.stringify(asAcht)} ('${sentence}'), planning ${JSON.stringify(eight.rows)}`);
+    await page.click('#patterns button:nth-child(3)');
+    // Lengths read as sra-table reads them: no exponent, and a huge stage needs the widest angle.
+    await typeInto(page, 'stageWidth', '1e3', 'Tab');
+    const exponent = await page.$eval('#stageAngle', (e) => e.textContent);
+    check(exponent.includes('größer als 0') && (await page.$$('#nearest li')).length === 0, `stage width 1e3: '${exponent}'`);
+    await typeInto(page, 'stageWidth', '1000000000', 'Tab');
+    const huge = offer(1000000000, 8, 2);
+    const hugeText = await page.$eval('#stageAngle', (e) => e.textContent);
+    const hugeRows = await page.$$eval('#nearest button', (list) => list.length);
+    check(hugeText.includes(`braucht ${words(0, 0, 0).shown100}`) && huge.wanted === 180 && hugeRows === huge.rows.length,
+        `stage 1000000000 m: '${hugeText}', ${hugeRows} pairs; planning ${huge.wanted}, ${huge.rows.length} pairs`);
     // A width without a number asks for one, and shows no pairs.
     await typeInto(page, 'stageWidth', 'breit', 'Tab');
     const asked = await page.$eval('#stageAngle', (e) => e.textContent);
@@ -298,12 +412,148 @@ async function offline(page, server, url, view) {
 
 async function newPage(browserContext, view) {
     const page = await browserContext.newPage();
+    await page.evaluateOnNewDocument(RECORD);
     await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.ratio, isMobile: view.touch, hasTouch: view.touch });
     page.on('pageerror', (error) => check(false, `page error: ${error.message}`));
     page.on('console', (message) => {
         if (message.type() === 'error') check(false, `console error: ${message.text()}`);
     });
     return page;
+}
+
+// Records what the page draws on its canvas: the calls since the last clearing.
+function RECORD() {
+    const P = CanvasRenderingContext2D.prototype;
+    window.sawDrawn = [];
+    const wrap = (name, record) => {
+        const original = P[name];
+        P[name] = function (...a) {
+            record.call(this, a);
+            return original.apply(this, a);
+        };
+    };
+    wrap('clearRect', () => { window.sawDrawn = []; });
+    wrap('fillText', function (a) { window.sawDrawn.push({ op: 'fillText', text: a[0], style: this.fillStyle }); });
+    wrap('moveTo', (a) => window.sawDrawn.push({ op: 'moveTo', x: a[0], y: a[1] }));
+    wrap('lineTo', (a) => window.sawDrawn.push({ op: 'lineTo', x: a[0], y: a[1] }));
+    wrap('fill', function () { window.sawDrawn.push({ op: 'fill', style: this.fillStyle }); });
+}
+
+// axe-core's rules on the page as it is: no serious or critical violation.
+async function axe(page, what) {
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    check(violations.length === 0, `axe in ${what}: ${violations.join('; ')}`);
+    ++axeRuns;
+}
+let axeRuns = 0;
+
+// The announcements of a held key and of typing in the stage fields, counted as they are put into
+// the one live region; no other region speaks.
+async function announcements(page, view) {
+    context = `${view.name}: announcements`;
+    const live = await page.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"], [role="alert"], [role="log"], output')]
+        .map((e) => e.id).sort());
+    check(JSON.stringify(live) === JSON.stringify(['announce', 'failure', 'update']), `live regions ${live}`);
+    const valuetext = await page.$eval('#abRange', (r) => r.getAttribute('aria-valuetext') || '');
+    check(!/Grad|%/.test(valuetext), `the slider's value text repeats the angles: '${valuetext}'`);
+    await page.evaluate(() => {
+        window.sawSaid = [];
+        const region = document.getElementById('announce');
+        new MutationObserver(() => {
+            if (region.textContent) window.sawSaid.push(region.textContent);
+        }).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    const counted = async (what, act, expected) => {
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        await page.evaluate(() => { window.sawSaid = []; });
+        await act();
+        await new Promise((resolve) => setTimeout(resolve, 2000));
+        const said = await page.evaluate(() => window.sawSaid);
+        check(said.length === 1 && expected(said[0]), `${what}: said ${JSON.stringify(said)}`);
+        return said.length;
+    };
+    await open(page, `${page.url().split('#')[0]}#ab=40&winkel=0&char=2`);
+    await page.focus('#abRange');
+    const held = await counted('20 steps of a held key', async () => {
+        for (let i = 0; i < 20; ++i) {
+            await page.keyboard.press('ArrowRight');
+            await new Promise((resolve) => setTimeout(resolve, 33));
+        }
+    }, (text) => text === spoken(60, 0, 2));
+    const typed = await counted('typing in the stage fields', async () => {
+        await page.click('#stageWidth', { count: 3 });
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type('20,5', { delay: 120 });
+        await page.click('#stageDistance', { count: 3 });
+        await page.keyboard.type('10', { delay: 120 });
+    }, (text) => text.startsWith('Die Bühne braucht'));
+    const tapped = await counted('a pattern chosen', () => page.click('#patterns button:nth-child(4)'), (text) => text === words(60, 0, 3).spokenNamed);
+    liveCounts.push(`${view.name}: held key ${held}, typing ${typed}, pattern ${tapped}`);
+}
+const liveCounts = [];
+
+// 200 % text on the phone: nothing wider than the screen, no heading or field cut.
+async function largeText(browserContext, url) {
+    context = 'phone, 200 % text';
+    const page = await newPage(browserContext, VIEWS[0]);
+    const client = await page.createCDPSession();
+    await client.send('Page.setFontSizes', { fontSizes: { standard: 32, fixed: 26 } });
+    await open(page, `${url}#ab=65&winkel=0&char=2`);
+    const size = await page.evaluate(() => parseFloat(getComputedStyle(document.documentElement).fontSize));
+    check(size === 32, `root text ${size} px`);
+    await stillSliders(page, 'phone, 200 % text');
+    await page.evaluate(() => document.querySelector('#stageWidth').dispatchEvent(new Event('input')));
+    const cut = await page.evaluate((width) => {
+        const out = [];
+        // A phone widens its layout to what overflows, so the screen's width is the measure.
+        if (document.documentElement.scrollWidth > width) out.push(`page ${document.documentElement.scrollWidth} px wide`);
+        for (const e of document.querySelectorAll('h1, h2, input, button, label, legend, .angle, #stageAngle')) {
+            const r = e.getBoundingClientRect();
+            if (r.width <= 1) continue; // not shown, or only to screen readers
+            if (r.left < -0.5 || r.right > width + 0.5) out.push(`${e.id || e.tagName}: ${Math.round(r.left)}..${Math.round(r.right)}`);
+            if (e.tagName !== 'INPUT' || e.type === 'text') {
+                if (e.scrollWidth > e.clientWidth + 1) out.push(`${e.id || e.tagName} '${(e.value ?? e.textContent).trim().slice(0, 20)}' cut: ${e.scrollWidth} > ${e.clientWidth}`);
+            }
+        }
+        return out;
+    }, VIEWS[0].width);
+    check(cut.length === 0, `at 200 % text: ${cut.join('; ')}`);
+    await page.screenshot({ path: join(shotDir, 'phone-200-text.png') });
+    await page.evaluate(() => document.querySelector('.pair').scrollIntoView());
+    await page.screenshot({ path: join(shotDir, 'phone-200-text-pair.png') });
+    await client.detach();
+    await page.close();
+}
+
+// The sliders stay where they are while the spacing is dragged down to 0, where a pattern's angle
+// is never reached.
+async function stillSliders(page, what) {
+    for (const p of [0, 4]) {
+        await page.evaluate((h) => { location.hash = h; }, `#ab=45&winkel=0&char=${p}`);
+        await page.waitForFunction(() => document.getElementById('abField').value === '45');
+        await page.focus('#abRange');
+        const places = new Set();
+        for (let i = 0; i < 45; ++i) {
+            await page.keyboard.press('ArrowLeft');
+            places.add(await page.evaluate(() => `${document.getElementById('abRange').getBoundingClientRect().y + scrollY},` +
+                `${document.getElementById('winkelRange').getBoundingClientRect().y + scrollY}`));
+        }
+        check(places.size === 1, `${what}: the sliders moved while dragging pattern ${p} to 0: ${[...places].join(' | ')}`);
+    }
+}
+
+// Borders of fields and buttons at 3:1 against their card.
+async function edges(page, what) {
+    const found = await page.evaluate(() => {
+        const card = getComputedStyle(document.querySelector('section.pair')).backgroundColor;
+        return [card, ...['#abField', '#patterns button:not([aria-pressed="true"])', '#stageWidth']
+            .map((s) => [s, getComputedStyle(document.querySelector(s)).borderTopColor])];
+    });
+    const [card, ...borders] = found;
+    for (const [selector, colour] of borders) check(contrast(colour, card) >= 3, `${what}: ${selector} border ${colour} on ${card}: ${contrast(colour, card)}`);
 }
 
 const VIEWS = [
@@ -321,17 +571,25 @@ try {
         context = `${view.name}: open`;
         await open(page, server.url);
         await page.screenshot({ path: join(shotDir, `${view.name}.png`) });
+        await axe(page, `${view.name}, opened`);
+        await edges(page, view.name);
         await controls(page, view);
+        await axe(page, `${view.name}, after the controls`);
         await keyboardOnly(page, view);
         await link(browserContext, server.url, view);
         await stage(page, view);
+        await axe(page, `${view.name}, with the stage's answers`);
+        context = `${view.name}: sliders`;
+        await stillSliders(page, view.name);
+        await announcements(page, view);
         await page.click('#presets button:nth-child(6)');
         await page.click('#patterns button:nth-child(4)');
         await offline(page, server, server.url, view);
         // Readable when large: no sideways scrolling, at the phone's width and at 200 % zoom.
         context = `${view.name}: layout`;
+        // (A phone widens its layout to what overflows, so the screen's width is the measure.)
         const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
-        check(widths[0] <= widths[1], `page ${widths[0]} px wide in a ${widths[1]} px window`);
+        check(widths[0] <= view.width && widths[1] === view.width, `page ${widths[0]} px wide in a ${widths[1]} px window on a ${view.width} px screen`);
         await browserContext.close();
     }
 
@@ -350,6 +608,26 @@ try {
     await open(dark, `${server.url}#ab=17&winkel=110&char=2`);
     const colours = await dark.evaluate(() => [getComputedStyle(document.body).backgroundColor, getComputedStyle(document.body).color]);
     check(colours[0] === 'rgb(22, 22, 22)' && colours[1] === 'rgb(238, 238, 238)', `dark scheme colours ${colours}`);
+    // The scene's surroundings are dark too, the picture dimmed.
+    const scene = await dark.evaluate(() => [getComputedStyle(document.querySelector('.scene')).backgroundColor,
+        getComputedStyle(document.getElementById('orchestra')).filter]);
+    check(contrast(scene[0], '#ffffff') > 10 && /brightness\(0\.\d+\)/.test(scene[1]), `dark scene: ground ${scene[0]}, picture ${scene[1]}`);
+    await edges(dark, 'dark');
+    await axe(dark, 'the dark scheme');
+    await largeText(browserContext, server.url);
+    // The history: changes replace the address, so Back leaves the page.
+    context = 'history';
+    const walk = await newPage(browserContext, VIEWS[1]);
+    await walk.goto('about:blank');
+    await open(walk, `${server.url}#ab=30&winkel=90&char=2`);
+    await walk.focus('#abRange');
+    for (let i = 0; i < 5; ++i) await walk.keyboard.press('ArrowRight');
+    await walk.click('#patterns button:nth-child(1)');
+    await walk.click('#presets button:nth-child(5)');
+    await typeInto(walk, 'winkelField', '100', 'Enter');
+    await walk.waitForFunction(() => location.hash === '#ab=17&winkel=100&char=2');
+    await walk.goBack();
+    check(walk.url() === 'about:blank', `Back after changes leads to ${walk.url()}`);
     await dark.screenshot({ path: join(shotDir, 'phone-dark.png') });
     await browserContext.close();
     await server.stop();
@@ -358,5 +636,6 @@ try {
     rmSync(profile, { recursive: true, force: true });
 }
 
+console.log(`announcements: ${liveCounts.join('; ')}; axe: ${axeRuns} runs`);
 console.log(`${checks} checks, ${failures} failed; screenshots in ${shotDir}`);
 process.exit(failures === 0 ? 0 : 1);

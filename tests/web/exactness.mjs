@@ -3,7 +3,9 @@
 //   - the localisation curve of a table of configurations against sra-table --curve, every number
 //     read back to the same bits;
 //   - the nearest configurations for every wanted angle and pattern, the angle a stage needs and
-//     the reading of typed values against the native planning library (web_reference).
+//     the reading of typed values against the native planning library (web_reference);
+//   - the words around the numbers (scene labels, large numbers, spoken angles, presets), typed
+//     lengths and the stage question's offer, each against planning's own answer (web_reference).
 //
 //   node exactness.mjs SITE_DIR SRA_TABLE WEB_REFERENCE
 import { execFileSync } from 'node:child_process';
@@ -173,6 +175,51 @@ function random(seed) {
     const captions = model.presets().map((p) => `${p.caption}:${p.spacingCm},${p.axisAngleDeg},${p.pattern}`).join(' ');
     const expected = 'ab 35 cm:35,0,0 ab 65 cm:65,0,0 XY 110°:0,110,2 Blumlein:0,90,4 ORTF:17,110,2 NOS:30,90,2';
     if (captions !== expected) fail(`presets: ${captions}`);
+}
+
+// 6. The words around a pair's numbers, and the half angles the scene draws.
+{
+    const pairs = [[0, 63, 2], [17, 110, 2], [35, 0, 0], [0, 0, 4], [0, 90, 4], [300, 180, 4], [65, 0, 2], [0, 0, 0]];
+    const next = random(29);
+    for (let i = 0; i < 400; ++i) pairs.push([Math.floor(next() * 301), Math.floor(next() * 181), Math.floor(next() * 5)]);
+    const native = run(reference, ['words'], `${pairs.map((p) => p.join(',')).join('\n')}\n`).trim().split('\n');
+    const names = model.patternNames();
+    pairs.forEach(([ab, alpha, p], i) => {
+        const a = model.angles(ab, alpha, p);
+        const ours = [model.sceneLabel(100, a.angle100), a.angle75 < 0 ? '' : model.sceneLabel(75, a.angle75),
+            model.shownAngle(a.angle100), model.shownAngle(a.angle75), model.spokenAngles(names[p], a),
+            model.presetOf(ab, alpha, p), Number(a.halfAngle75.toPrecision(9)), Number(a.halfAngle100.toPrecision(9)),
+            model.spokenAngles('', a)].join('\t');
+        const theirs = native[i].split('\t').map((f, k) => (k === 6 || k === 7 ? Number(f) : f)).join('\t');
+        if (ours !== theirs) fail(`words ${ab},${alpha},${p}: module '${ours}', native '${theirs}'`);
+    });
+    console.log(`words: ${pairs.length} pairs compared`);
+}
+
+// 7. Typed lengths and the stage question's offer.
+{
+    const texts = ['12', '7.5', '12,5', '.5', ' 8 ', '1e3', '1000000000', '0', '0,0', '-3', '+3', '3 m', '1.2.3', ',', '',
+        `1${'0'.repeat(400)}`, '\t4\t', '٤'];
+    const native = run(reference, ['length'], `${texts.join('\n')}\n`).trim().split('\n');
+    const errors = ['', 'NotANumber', 'OutOfRange', 'NotAbove0'];
+    texts.forEach((text, i) => {
+        const { metres, error } = model.readLength(text);
+        const [m, e] = native[i].split(',');
+        if (metres !== (m === 'inf' ? Infinity : Number(m)) || error !== errors[Number(e)]) fail(`length ${JSON.stringify(text)}: module ${metres},${error}, native ${native[i]}`);
+    });
+    const stages = [[12, 8, 2], [1000000000, 8, 2], [20.5, 8, 2], [0.3, 100, 0], [400, 0.1, 4], [12, 8, 0], [4.5, 3, 3]];
+    const offered = run(reference, ['offer'], `${stages.map((s) => s.join(',')).join('\n')}\n`).trim().split('\n');
+    let line = 0;
+    for (const [width, distance, p] of stages) {
+        const offer = model.stageOffer(width, distance, p);
+        const ours = [`${offer.wantedDeg},${offer.distanceDeg},${offer.pairs.length}`,
+            ...offer.pairs.map((r) => [r.spacingCm, r.axisAngleDeg, r.pattern, r.angle75, r.angle100, r.preset].join(','))];
+        const count = Number(offered[line].split(',')[2]) + 1;
+        const theirs = offered.slice(line, line + count);
+        line += count;
+        if (ours.join(' ') !== theirs.join(' ')) fail(`offer ${width} m at ${distance} m, pattern ${p}: module ${ours.join(' ')}, native ${theirs.join(' ')}`);
+    }
+    console.log(`length: ${texts.length} texts, offer: ${stages.length} stages compared`);
 }
 
 console.log(failures === 0 ? 'all equal' : `${failures} differences`);

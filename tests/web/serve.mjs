@@ -1,6 +1,12 @@
 // A static file server for the built page, on 127.0.0.1 and a free port, compressing what a web
 // server compresses (gzip for text and the module), so that bytes and timings are those of a real
-// host. The tests stop it to try the page offline.
+// host. The tests stop it to try the page offline, point it at another build to try an update, and
+// make it behave as the hosts people use:
+//   caching: 'revalidate' (no-cache with an ETag, the default), 'last-modified' (Last-Modified and
+//            nothing else, as Python's http.server: the browser may keep a file for a tenth of its
+//            age without asking), 'none' (no caching header at all), 'max-age' (a year, immutable);
+//   plainTypes: the module sent as application/octet-stream, as hosts that do not know .wasm;
+//   status: { '/saw.wasm': 404 } answers for a path, changed at will through server.status.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -17,27 +23,45 @@ const TYPES = {
 };
 const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
 
-export async function serve(root) {
+export async function serve(root, { caching = 'revalidate', plainTypes = false, status = {} } = {}) {
+    const state = { root, status: { ...status } };
     const server = createServer(async (request, response) => {
         let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        if (state.status[path]) {
+            response.writeHead(state.status[path], { 'Content-Type': 'text/plain' }).end(`${state.status[path]}`);
+            return;
+        }
         if (path.endsWith('/')) path += 'index.html';
-        const file = normalize(join(root, path));
-        if (!file.startsWith(normalize(root))) {
+        const file = normalize(join(state.root, path));
+        if (!file.startsWith(normalize(state.root))) {
             response.writeHead(403).end();
             return;
         }
         try {
             const { mtimeMs, size } = await stat(file);
-            // Each answer is checked with the server before use, and a file that did not change is
-            // not sent again, as common hosts do.
-            const etag = `W/"${Math.floor(mtimeMs).toString(16)}-${size.toString(16)}"`;
-            if (request.headers['if-none-match'] === etag) {
-                response.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
-                return;
+            const type = extname(file);
+            const headers = { 'Content-Type': (plainTypes && type === '.wasm' ? null : TYPES[type]) || 'application/octet-stream' };
+            const modified = new Date(Math.floor(mtimeMs / 1000) * 1000);
+            if (caching === 'last-modified') {
+                headers['Last-Modified'] = modified.toUTCString();
+                const since = Date.parse(request.headers['if-modified-since'] || '');
+                if (since >= modified.getTime()) {
+                    response.writeHead(304, { 'Last-Modified': headers['Last-Modified'] }).end();
+                    return;
+                }
+            } else if (caching === 'max-age') {
+                headers['Cache-Control'] = 'max-age=31536000, immutable';
+            } else if (caching === 'revalidate') {
+                // Each answer is checked with the server before use, and a file that did not change
+                // is not sent again, as common hosts do.
+                const etag = `W/"${Math.floor(mtimeMs).toString(16)}-${size.toString(16)}"`;
+                if (request.headers['if-none-match'] === etag) {
+                    response.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+                    return;
+                }
+                Object.assign(headers, { 'Cache-Control': 'no-cache', ETag: etag });
             }
             let body = await readFile(file);
-            const type = extname(file);
-            const headers = { 'Content-Type': TYPES[type] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
             if (COMPRESSED.has(type) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
                 body = gzipSync(body, { level: 9 });
                 headers['Content-Encoding'] = 'gzip';
@@ -60,6 +84,11 @@ export async function serve(root) {
     });
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
+        // Another build served from now on (a deploy), and answers given for a path.
+        set root(folder) {
+            state.root = folder;
+        },
+        status: state.status,
         // Bytes sent so far, headers included, as they went over the connections.
         bytesSent: () => closedBytes + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0),
         // Stops at once, open connections included, as a host that went away.

@@ -5,6 +5,16 @@
 //   web_reference stage      width,distance,angle for a table of stages (widths and distances in m)
 //   web_reference field      for each line of standard input, the value it gives in the spacing
 //                            field and in the angle field: "spacing,angle"
+//   web_reference words      for each line "spacing,axis,pattern" of standard input, what the page
+//                            says around that pair's numbers, tab-separated: the scene's two labels
+//                            (the 75 % one empty when never reached), the two large numbers, the
+//                            spoken angles with the pattern named, the preset (-1 for none) and
+//                            both half angles the scene draws (%.9g), the spoken angles alone
+//   web_reference length     for each line of standard input, the length it reads as: "metres,error"
+//                            (metres %.17g, error as planning::LengthError numbers it)
+//   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
+//                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
+#include "model/recordingangle.h"
 #include "planning/planning.h"
 #include "planning/wording.h"
 
@@ -41,6 +51,51 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: web_reference nearest|stage|field\n");
+    if (mode == "words") {
+        std::string line;
+        int spacing = 0;
+        int axis = 0;
+        int pattern = 0;
+        while (std::getline(std::cin, line) && std::sscanf(line.c_str(), "%d,%d,%d", &spacing, &axis, &pattern) == 3) {
+            const model::SearchResult result =
+                model::searchRecordingAngles(spacing, axis, model::kPatternCoefficients[static_cast<size_t>(pattern)]);
+            const planning::Angles angles = planning::anglesOf(result);
+            const std::string label75 =
+                angles.angle75 == planning::kNeverReached ? std::string() : planning::sceneLabel(75, angles.angle75);
+            std::printf("%s\t%s\t%s\t%s\t%s\t%d\t%.9g\t%.9g\t%s\n", planning::sceneLabel(100, angles.angle100).c_str(),
+                        label75.c_str(), planning::shownAngle(angles.angle100).c_str(),
+                        planning::shownAngle(angles.angle75).c_str(),
+                        planning::spokenAngles(planning::patternName(pattern), angles).c_str(),
+                        planning::presetOf(spacing, axis, pattern),
+                        static_cast<double>(result.reaches75() ? result.at75().halfAngle : 0.0f),
+                        static_cast<double>(result.full().halfAngle), planning::spokenAngles(angles).c_str());
+        }
+        return 0;
+    }
+    if (mode == "length") {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const planning::Length length = planning::readLength(line);
+            std::printf("%.17g,%d\n", length.metres, static_cast<int>(length.error));
+        }
+        return 0;
+    }
+    if (mode == "offer") {
+        std::string line;
+        double width = 0.0;
+        double distance = 0.0;
+        int pattern = 0;
+        while (std::getline(std::cin, line) &&
+               std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
+            const planning::StageOffer offer = planning::stageOffer(width, distance, pattern);
+            std::printf("%d,%d,%zu\n", offer.wantedDeg, offer.distanceDeg, offer.pairs.size());
+            for (const planning::Nearest& n : offer.pairs) {
+                std::printf("%d,%d,%d,%d,%d,%d\n", n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75,
+                            n.angles.angle100, n.preset);
+            }
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer\n");
     return 2;
 }

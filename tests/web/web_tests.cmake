@@ -15,3 +15,11 @@ add_test(NAME web_browser
                  $<TARGET_FILE:sra-table> $<TARGET_FILE:web_reference> ${PROJECT_BINARY_DIR}/web-screenshots)
 # Chromium takes both cores for a while; the test runs on its own.
 set_tests_properties(web_browser PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Updates across hosts' caching headers, a module or a file that fails, a module sent without its
+# type: builds of its own from the page's sources and the module of the target `web`.
+add_test(NAME web_trials
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/trials.mjs ${PROJECT_SOURCE_DIR}/web/src
+                 ${PROJECT_BINARY_DIR}/web-model/saw.wasm ${PROJECT_SOURCE_DIR}/resources
+                 ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/scripts/build-web)
+set_tests_properties(web_trials PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

@@ -1,16 +1,19 @@
 // The web page's one way into the model and the planning answers: plain C functions over numbers,
 // with the answers left in fixed places of the module's memory, where the page's script reads them.
 // Every number the page shows comes from here, computed by the same code as sra-table and the window.
-#include "model/fieldtext.h"
 #include "model/recordingangle.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #define SAW_EXPORT(name) extern "C" __attribute__((export_name(#name))) // NOLINT
@@ -44,10 +47,104 @@ constexpr int kNearestFields = 6;
 // One preset: spacing, axis angle, pattern.
 constexpr int kPresetFields = 3;
 
+// A typed length as the page's stage fields read it: metres and why it cannot be used (LengthError).
+struct LengthAnswer {
+    double metres = 0.0;
+    std::int32_t error = 0;
+};
+
+// The stage question's answer: the angle the stage needs, how far the offered pairs are from it and
+// how many there are (their rows, kNearestFields each, are at sawNearestRows()).
+struct StageAnswer {
+    std::int32_t wantedDeg = 0;
+    std::int32_t distanceDeg = 0;
+    std::int32_t count = 0;
+};
+
+// The script reads these places by the offsets the module reports (sawLayout); the asserts keep the
+// structs as plain as the typed arrays over them need: 4-byte fields, doubles on 8 bytes, no gaps.
+static_assert(offsetof(Answer, angle75) == 0 && offsetof(Answer, angle100) == 4 && offsetof(Answer, step75) == 8 &&
+              offsetof(Answer, step100) == 12 && offsetof(Answer, halfAngle75) == 16 &&
+              offsetof(Answer, halfAngle100) == 20 && sizeof(Answer) == 24);
+static_assert(offsetof(CurveColumns, positionDeg) == sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, levelShift) == 2 * sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, shift) == offsetof(CurveColumns, levelShift) + sizeof(CurveColumns::levelShift) &&
+              offsetof(CurveColumns, step75) == offsetof(CurveColumns, shift) + sizeof(CurveColumns::shift) &&
+              offsetof(CurveColumns, step100) == offsetof(CurveColumns, step75) + 4);
+static_assert(offsetof(LengthAnswer, metres) == 0 && offsetof(LengthAnswer, error) == 8);
+static_assert(offsetof(StageAnswer, wantedDeg) == 0 && offsetof(StageAnswer, distanceDeg) == 4 &&
+              offsetof(StageAnswer, count) == 8 && sizeof(StageAnswer) == 12);
+static_assert(static_cast<int>(planning::LengthError::None) == 0 && static_cast<int>(planning::LengthError::NotANumber) == 1 &&
+              static_cast<int>(planning::LengthError::OutOfRange) == 2 && static_cast<int>(planning::LengthError::NotAbove0) == 3);
+
+// The places above as JSON, {"answer": {"size": 24, "angle75": 0, ...}, ...}: the script takes every
+// offset from here and refuses a module that lacks one it reads.
+std::string layoutText()
+{
+    std::string text = "{";
+    const auto group = [&text](std::string_view name, size_t size,
+                               std::initializer_list<std::pair<std::string_view, size_t>> fields) {
+        text += (text.size() > 1 ? ",\"" : "\"") + std::string(name) + "\":{\"size\":" + std::to_string(size);
+        for (const auto& [field, offset] : fields) {
+            text += ",\"" + std::string(field) + "\":" + std::to_string(offset);
+        }
+        text += "}";
+    };
+    group("answer", sizeof(Answer),
+          {{"angle75", offsetof(Answer, angle75)},
+           {"angle100", offsetof(Answer, angle100)},
+           {"step75", offsetof(Answer, step75)},
+           {"step100", offsetof(Answer, step100)},
+           {"halfAngle75", offsetof(Answer, halfAngle75)},
+           {"halfAngle100", offsetof(Answer, halfAngle100)}});
+    group("curve", sizeof(CurveColumns),
+          {{"sourceAngles", model::kLastSourceAngleDeg + 1},
+           {"timeShift", offsetof(CurveColumns, timeShift)},
+           {"positionDeg", offsetof(CurveColumns, positionDeg)},
+           {"levelShift", offsetof(CurveColumns, levelShift)},
+           {"shift", offsetof(CurveColumns, shift)},
+           {"step75", offsetof(CurveColumns, step75)},
+           {"step100", offsetof(CurveColumns, step100)}});
+    group("nearest", kNearestFields * sizeof(std::int32_t),
+          {{"spacingCm", 0}, {"axisAngleDeg", 4}, {"pattern", 8}, {"angle75", 12}, {"angle100", 16}, {"preset", 20}});
+    group("preset", kPresetFields * sizeof(std::int32_t), {{"spacingCm", 0}, {"axisAngleDeg", 4}, {"pattern", 8}});
+    group("length", sizeof(LengthAnswer),
+          {{"metres", offsetof(LengthAnswer, metres)}, {"error", offsetof(LengthAnswer, error)}});
+    group("stage", sizeof(StageAnswer),
+          {{"wantedDeg", offsetof(StageAnswer, wantedDeg)},
+           {"distanceDeg", offsetof(StageAnswer, distanceDeg)},
+           {"count", offsetof(StageAnswer, count)}});
+    return text + "}";
+}
+
 Answer answer;
 CurveColumns curve;
 std::vector<std::int32_t> nearest;
 std::string typed;
+LengthAnswer length;
+StageAnswer stage;
+// The last text asked for, UTF-8 ending in 0; valid until the next text is asked for.
+std::string words;
+
+const char* told(std::string text)
+{
+    words = std::move(text);
+    return words.c_str();
+}
+
+const planning::FieldWords& fieldOf(int field)
+{
+    return field == 0 ? planning::kSpacingField : planning::kAngleField;
+}
+
+void keepRows(const std::vector<planning::Nearest>& rows)
+{
+    nearest.clear();
+    for (const planning::Nearest& n : rows) {
+        nearest.insert(nearest.end(),
+                       {n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75, n.angles.angle100, n.preset});
+    }
+}
 
 int clampedPattern(int pattern)
 {
@@ -113,11 +210,7 @@ SAW_EXPORT(sawNearest) int sawNearest(int wantedAngle100Deg, int firstPattern, i
 {
     firstPattern = clampedPattern(firstPattern);
     lastPattern = std::max(firstPattern, clampedPattern(lastPattern));
-    nearest.clear();
-    for (const planning::Nearest& n : planning::nearestConfigurations(wantedAngle100Deg, firstPattern, lastPattern)) {
-        nearest.insert(nearest.end(),
-                       {n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75, n.angles.angle100, n.preset});
-    }
+    keepRows(planning::nearestConfigurations(wantedAngle100Deg, firstPattern, lastPattern));
     return static_cast<int>(nearest.size()) / kNearestFields;
 }
 
@@ -137,8 +230,7 @@ SAW_EXPORT(sawTypedText) char* sawTypedText(size_t bytes)
 // ("Abstand: ", 0..300), field 1 the axis angle ("Winkel: ", 0..180).
 SAW_EXPORT(sawReadField) int sawReadField(int field)
 {
-    return field == 0 ? model::readFieldValue(typed, "Abstand: ", model::kMaxSpacingCm)
-                      : model::readFieldValue(typed, "Winkel: ", model::kMaxAxisAngleDeg);
+    return planning::readField(fieldOf(field), typed);
 }
 
 SAW_EXPORT(sawPresetCount) int sawPresetCount()
@@ -158,4 +250,90 @@ SAW_EXPORT(sawPresetValues) const std::int32_t* sawPresetValues(int index)
 SAW_EXPORT(sawPresetCaption) const char* sawPresetCaption(int index)
 {
     return planning::kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))].caption;
+}
+
+// Where the answers lie in memory, as JSON (see layoutText).
+SAW_EXPORT(sawLayout) const char* sawLayout()
+{
+    static const std::string layout = layoutText();
+    return layout.c_str();
+}
+
+// --- Words around the numbers, each from planning/wording.h; the text is at the pointer returned ------
+
+// A pattern's name, 0 (Kugel) to 4 (Acht); empty outside.
+SAW_EXPORT(sawPatternName) const char* sawPatternName(int pattern)
+{
+    return told(std::string(planning::patternName(pattern)));
+}
+
+SAW_EXPORT(sawPatternCount) int sawPatternCount()
+{
+    return model::kPatternCount;
+}
+
+SAW_EXPORT(sawPatternChoices) const char* sawPatternChoices()
+{
+    return told(planning::patternChoices());
+}
+
+// The scene's label of one angle, percent 100 or 75.
+SAW_EXPORT(sawSceneLabel) const char* sawSceneLabel(int percent, int degrees)
+{
+    return told(planning::sceneLabel(percent, degrees));
+}
+
+// An angle as the page's large numbers show it.
+SAW_EXPORT(sawShownAngle) const char* sawShownAngle(int degrees)
+{
+    return told(planning::shownAngle(degrees));
+}
+
+// The two angles as a screen reader says them, with the typed text (a preset's or pattern's name, or
+// nothing) named first.
+SAW_EXPORT(sawSpokenAngles) const char* sawSpokenAngles(int angle100, int angle75)
+{
+    planning::Angles angles;
+    angles.angle100 = angle100;
+    angles.angle75 = angle75;
+    return told(planning::spokenAngles(typed, angles));
+}
+
+// One of a field's words: part 0 prefix, 1 suffix, 2 accessible name, 3 hint; field 0 the spacing,
+// 1 the axis angle.
+SAW_EXPORT(sawFieldWord) const char* sawFieldWord(int field, int part)
+{
+    const planning::FieldWords& f = fieldOf(field);
+    const std::array<std::string_view, 4> parts = {f.prefix, f.suffix, f.name, f.hint};
+    return told(std::string(parts[static_cast<size_t>(std::clamp(part, 0, 3))]));
+}
+
+SAW_EXPORT(sawFieldMaximum) int sawFieldMaximum(int field)
+{
+    return fieldOf(field).maximum;
+}
+
+// The typed text read as a length in metres, as sra-table reads --width and --distance; the answer is
+// at the returned place (layout "length").
+SAW_EXPORT(sawReadLength) const LengthAnswer* sawReadLength()
+{
+    const planning::Length l = planning::readLength(typed);
+    length = {l.metres, static_cast<std::int32_t>(l.error)};
+    return &length;
+}
+
+// What the stage question offers for a stage (metres) and one pattern: the answer is at the returned
+// place (layout "stage"), the pairs' rows at sawNearestRows().
+SAW_EXPORT(sawStageOffer) const StageAnswer* sawStageOffer(double widthM, double distanceM, int pattern)
+{
+    const planning::StageOffer offer = planning::stageOffer(widthM, distanceM, clampedPattern(pattern));
+    keepRows(offer.pairs);
+    stage = {offer.wantedDeg, offer.distanceDeg, static_cast<std::int32_t>(offer.pairs.size())};
+    return &stage;
+}
+
+// The preset a pair is (index into the presets), or -1.
+SAW_EXPORT(sawPresetOf) int sawPresetOf(int spacingCm, int axisAngleDeg, int pattern)
+{
+    return planning::presetOf(spacingCm, axisAngleDeg, pattern);
 }

@@ -2,8 +2,6 @@
 // (model/ and planning/), and thin readers of the answers it leaves in its memory. No number is
 // computed here.
 
-const SOURCE_ANGLES = 91;
-
 // The module asks the system for nothing but its (empty) environment, and for an exit when its C++
 // library gives up, which only a fault in the module could cause.
 function systemInterface(memory) {
@@ -45,28 +43,68 @@ export async function loadModel(source) {
     return new Model(instance.exports);
 }
 
+// The places where the module leaves its answers, as it reports them (sawLayout). A module that lacks
+// a place this script reads is refused at once rather than read at a wrong offset.
+const NEEDED = {
+    answer: ['angle75', 'angle100', 'step75', 'step100', 'halfAngle75', 'halfAngle100'],
+    curve: ['sourceAngles', 'timeShift', 'positionDeg', 'levelShift', 'shift', 'step75', 'step100'],
+    nearest: ['size', 'spacingCm', 'axisAngleDeg', 'pattern', 'angle75', 'angle100', 'preset'],
+    preset: ['spacingCm', 'axisAngleDeg', 'pattern'],
+    length: ['metres', 'error'],
+    stage: ['wantedDeg', 'distanceDeg', 'count'],
+};
+
+function layoutOf(model) {
+    const layout = JSON.parse(model.text(model.x.sawLayout()));
+    for (const [group, fields] of Object.entries(NEEDED)) {
+        for (const field of fields) {
+            if (!Number.isInteger(layout[group]?.[field])) throw new Error(`the model does not say where ${group}.${field} is`);
+        }
+    }
+    return layout;
+}
+
+// Why a typed length cannot be used, as planning::LengthError numbers them.
+export const LENGTH_ERRORS = ['', 'NotANumber', 'OutOfRange', 'NotAbove0'];
+
 export class Model {
     constructor(exports) {
         this.x = exports;
+        this.decoder = new TextDecoder();
+        this.encoder = new TextEncoder();
+        this.layout = layoutOf(this);
     }
 
     get buffer() {
         return this.x.memory.buffer;
     }
 
+    // A text the module left at `at`, UTF-8 ending in 0.
+    text(at) {
+        const bytes = new Uint8Array(this.buffer, at);
+        return this.decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
+    }
+
+    // Hands a text to the module (the typed text that the next call reads).
+    give(text) {
+        const bytes = this.encoder.encode(text);
+        const at = this.x.sawTypedText(bytes.length);
+        new Uint8Array(this.buffer, at, bytes.length).set(bytes);
+    }
+
     // { angle75 (-1 when never reached), angle100, step75, step100, halfAngle75, halfAngle100 }
     angles(spacingCm, axisAngleDeg, pattern) {
         this.x.sawSearch(spacingCm, axisAngleDeg, pattern);
         const at = this.x.sawAnswer();
-        const ints = new Int32Array(this.buffer, at, 4);
-        const floats = new Float32Array(this.buffer, at + 16, 2);
+        const l = this.layout.answer;
+        const view = new DataView(this.buffer);
         return {
-            angle75: ints[0],
-            angle100: ints[1],
-            step75: ints[2],
-            step100: ints[3],
-            halfAngle75: floats[0],
-            halfAngle100: floats[1],
+            angle75: view.getInt32(at + l.angle75, true),
+            angle100: view.getInt32(at + l.angle100, true),
+            step75: view.getInt32(at + l.step75, true),
+            step100: view.getInt32(at + l.step100, true),
+            halfAngle75: view.getFloat32(at + l.halfAngle75, true),
+            halfAngle100: view.getFloat32(at + l.halfAngle100, true),
         };
     }
 
@@ -76,16 +114,16 @@ export class Model {
     curve(spacingCm, axisAngleDeg, pattern) {
         this.x.sawComputeCurve(spacingCm, axisAngleDeg, pattern);
         const at = this.x.sawCurve();
-        const doubles = 8 * SOURCE_ANGLES;
-        const floats = 4 * SOURCE_ANGLES;
-        const steps = new Int32Array(this.buffer, at + 2 * doubles + 2 * floats, 2);
+        const l = this.layout.curve;
+        const n = l.sourceAngles;
+        const view = new DataView(this.buffer);
         return {
-            timeShift: new Float64Array(this.buffer, at, SOURCE_ANGLES).slice(),
-            positionDeg: new Float64Array(this.buffer, at + doubles, SOURCE_ANGLES).slice(),
-            levelShift: new Float32Array(this.buffer, at + 2 * doubles, SOURCE_ANGLES).slice(),
-            shift: new Float32Array(this.buffer, at + 2 * doubles + floats, SOURCE_ANGLES).slice(),
-            step75: steps[0],
-            step100: steps[1],
+            timeShift: new Float64Array(this.buffer, at + l.timeShift, n).slice(),
+            positionDeg: new Float64Array(this.buffer, at + l.positionDeg, n).slice(),
+            levelShift: new Float32Array(this.buffer, at + l.levelShift, n).slice(),
+            shift: new Float32Array(this.buffer, at + l.shift, n).slice(),
+            step75: view.getInt32(at + l.step75, true),
+            step100: view.getInt32(at + l.step100, true),
         };
     }
 
@@ -93,36 +131,102 @@ export class Model {
         return this.x.sawStageAngle(widthM, distanceM);
     }
 
-    // [{ spacingCm, axisAngleDeg, pattern, angle75, angle100, preset (-1 for none) }]
-    nearest(wantedAngle100Deg, firstPattern, lastPattern) {
-        const count = this.x.sawNearest(wantedAngle100Deg, firstPattern, lastPattern);
-        const rows = new Int32Array(this.buffer, this.x.sawNearestRows(), 6 * count);
+    rows(count) {
+        const l = this.layout.nearest;
+        const at = this.x.sawNearestRows();
+        const view = new DataView(this.buffer);
         const answer = [];
         for (let i = 0; i < count; ++i) {
-            const [spacingCm, axisAngleDeg, pattern, angle75, angle100, preset] = rows.subarray(6 * i, 6 * i + 6);
-            answer.push({ spacingCm, axisAngleDeg, pattern, angle75, angle100, preset });
+            const row = at + i * l.size;
+            const get = (field) => view.getInt32(row + l[field], true);
+            answer.push({
+                spacingCm: get('spacingCm'), axisAngleDeg: get('axisAngleDeg'), pattern: get('pattern'),
+                angle75: get('angle75'), angle100: get('angle100'), preset: get('preset'),
+            });
         }
         return answer;
+    }
+
+    // [{ spacingCm, axisAngleDeg, pattern, angle75, angle100, preset (-1 for none) }]
+    nearest(wantedAngle100Deg, firstPattern, lastPattern) {
+        return this.rows(this.x.sawNearest(wantedAngle100Deg, firstPattern, lastPattern));
+    }
+
+    // What the stage question offers for a stage in metres and one pattern:
+    // { wantedDeg, distanceDeg, pairs: [rows as nearest()] }.
+    stageOffer(widthM, distanceM, pattern) {
+        const at = this.x.sawStageOffer(widthM, distanceM, pattern);
+        const l = this.layout.stage;
+        const view = new DataView(this.buffer);
+        const count = view.getInt32(at + l.count, true);
+        return {
+            wantedDeg: view.getInt32(at + l.wantedDeg, true),
+            distanceDeg: view.getInt32(at + l.distanceDeg, true),
+            pairs: this.rows(count),
+        };
+    }
+
+    // A typed length as sra-table reads it: { metres, error } with error '' when it can be used.
+    readLength(text) {
+        this.give(text);
+        const at = this.x.sawReadLength();
+        const l = this.layout.length;
+        const view = new DataView(this.buffer);
+        return { metres: view.getFloat64(at + l.metres, true), error: LENGTH_ERRORS[view.getInt32(at + l.error, true)] };
     }
 
     // The value a typed text stands for, as the program reads its fields: field 0 the spacing,
     // field 1 the axis angle.
     readField(field, text) {
-        const bytes = new TextEncoder().encode(text);
-        const at = this.x.sawTypedText(bytes.length);
-        new Uint8Array(this.buffer, at, bytes.length).set(bytes);
+        this.give(text);
         return this.x.sawReadField(field);
+    }
+
+    // A field's words and limit: { prefix, suffix, name, hint, maximum }.
+    field(field) {
+        const word = (part) => this.text(this.x.sawFieldWord(field, part));
+        return { prefix: word(0), suffix: word(1), name: word(2), hint: word(3), maximum: this.x.sawFieldMaximum(field) };
+    }
+
+    // The pattern names, 0 (omni) to the last, and the sentence that names them all.
+    patternNames() {
+        const names = [];
+        for (let p = 0; p < this.x.sawPatternCount(); ++p) names.push(this.text(this.x.sawPatternName(p)));
+        return names;
+    }
+
+    patternChoices() {
+        return this.text(this.x.sawPatternChoices());
+    }
+
+    sceneLabel(percent, degrees) {
+        return this.text(this.x.sawSceneLabel(percent, degrees));
+    }
+
+    shownAngle(degrees) {
+        return this.text(this.x.sawShownAngle(degrees));
+    }
+
+    // The two angles as a screen reader says them, `name` (a preset or pattern, or '') first.
+    spokenAngles(name, angles) {
+        this.give(name);
+        return this.text(this.x.sawSpokenAngles(angles.angle100, angles.angle75));
+    }
+
+    presetOf(spacingCm, axisAngleDeg, pattern) {
+        return this.x.sawPresetOf(spacingCm, axisAngleDeg, pattern);
     }
 
     // [{ caption, spacingCm, axisAngleDeg, pattern }] in the order of the program's menu.
     presets() {
+        const l = this.layout.preset;
         const presets = [];
         for (let i = 0; i < this.x.sawPresetCount(); ++i) {
-            const [spacingCm, axisAngleDeg, pattern] = new Int32Array(this.buffer, this.x.sawPresetValues(i), 3);
-            const at = this.x.sawPresetCaption(i);
-            const bytes = new Uint8Array(this.buffer, at);
-            const caption = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
-            presets.push({ caption, spacingCm, axisAngleDeg, pattern });
+            const at = this.x.sawPresetValues(i);
+            const view = new DataView(this.buffer);
+            const get = (field) => view.getInt32(at + l[field], true);
+            const caption = this.text(this.x.sawPresetCaption(i));
+            presets.push({ caption, spacingCm: get('spacingCm'), axisAngleDeg: get('axisAngleDeg'), pattern: get('pattern') });
         }
         return presets;
     }

@@ -1,32 +1,87 @@
 // Keeps every file of the page, so that it opens and computes without a network after the first
-// visit. The cache's name comes from the content of the build: a new build installs a new cache and
-// drops the old one.
-const CACHE = 'saw-@VERSION@';
+// visit. The cache's name comes from the content of the build: a new build installs a new cache.
+// The files are fetched past the HTTP cache, so that a host whose headers let the browser keep old
+// files still fills the new cache with the new build, whole: one file that cannot be fetched fails
+// the install, and the last build stays.
+//
+// A new worker takes over at once, also from pages of the last build that are still loading. Their
+// page asks for every file with its build in the address ("app.js?v=..."), and is answered from
+// that build's cache, which is kept until the next build arrives; so a page is one build whole.
+const VERSION = '@VERSION@';
+const CACHE = `saw-${VERSION}`;
+const INSTALLED = './.installed';
 const FILES = [
     './',
 @FILES@
 ];
 
+async function fill() {
+    const cache = await caches.open(CACHE);
+    try {
+        const responses = await Promise.all(FILES.map(async (file) => {
+            const response = await fetch(new Request(file, { cache: 'reload' }));
+            if (!response.ok) throw new Error(`${file}: ${response.status}`);
+            return [file, response];
+        }));
+        await Promise.all(responses.map(([file, response]) => cache.put(file, response)));
+        await cache.put(INSTALLED, new Response(String(Date.now())));
+    } catch (error) {
+        await caches.delete(CACHE);
+        throw error;
+    }
+}
+
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+    event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
+// The builds kept, newest first: [time installed (0 for one being filled), cache name].
+async function builds() {
+    const found = [];
+    for (const name of await caches.keys()) {
+        if (!name.startsWith('saw-')) continue;
+        const installed = await caches.match(INSTALLED, { cacheName: name });
+        found.push([installed ? Number(await installed.text()) : 0, name]);
+    }
+    return found.sort((a, b) => b[0] - a[0]);
+}
+
+async function newestBuild() {
+    const [newest] = await builds();
+    return newest && newest[0] > 0 ? newest[1] : CACHE;
+}
+
+// Of the builds before this one, the last is kept for its pages still open; older ones go.
+async function dropOld() {
+    const older = (await builds()).filter(([installed, name]) => name !== CACHE && installed > 0);
+    await Promise.all(older.slice(1).map(([, name]) => caches.delete(name)));
+}
+
 self.addEventListener('activate', (event) => {
-    event.waitUntil(
-        caches.keys()
-            .then((names) => Promise.all(names.filter((name) => name.startsWith('saw-') && name !== CACHE).map((name) => caches.delete(name))))
-            .then(() => self.clients.claim()),
-    );
+    event.waitUntil(dropOld().then(() => self.clients.claim()));
+});
+
+// The browser asks for a new worker by revalidating the script it has; a host that dates a new
+// build like the last one answers "not modified". Fetched past the HTTP cache first, the new script
+// is what that answer then confirms. (Asked of the worker, so that a visit without a network says
+// nothing of it in the page.)
+self.addEventListener('message', (event) => {
+    if (event.data !== 'update') return;
+    // The update is not waited for: this worker, still busy, would hold back the new one's activation.
+    event.waitUntil(fetch(new Request('sw.js', { cache: 'reload' })).then(() => {
+        self.registration.update().catch(() => {});
+    }, () => {}));
 });
 
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-    event.respondWith(
-        caches.open(CACHE).then(async (cache) => {
-            // The page itself under any query; every other file by its address.
-            const cached = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
-            return cached || fetch(request);
-        }),
-    );
+    // A file asked for by a page of another build comes from that build's cache, where it is still
+    // kept; every file of this build from this one's. The page itself comes from the newest build
+    // kept whole, even while its worker still waits to take over.
+    const asked = new URL(request.url).searchParams.get('v');
+    const cacheName = request.mode === 'navigate' ? newestBuild() : Promise.resolve(asked ? `saw-${asked}` : CACHE);
+    event.respondWith(cacheName
+        .then((name) => caches.match(request, { cacheName: name, ignoreSearch: true }))
+        .then((cached) => cached || fetch(request)));
 });

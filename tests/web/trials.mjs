@@ -1,0 +1,245 @@
+// The page where hosts and networks fail it, in Chromium (headless):
+//   - updates: a returning visitor on a host that sends only Last-Modified (files aged), none at
+//     all, or a year's max-age, after a deploy whose files keep their old dates, whose page and
+//     scripts alone are new, or whose new script needs a function only the new module has: each
+//     visit shows a page that computes, from one build whole, and the second visit the new build;
+//   - two builds that differ have two different service workers;
+//   - the module answering 404 and 500: said on the screen, tried again, the link's pair kept;
+//   - a file missing when the page is kept for offline use: the footer says so;
+//   - a host that sends the module without its type.
+//
+//   node trials.mjs SOURCES MODULE.wasm RESOURCES ICONS BUILD_WEB
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
+
+const [sources, wasm, resources, icons, buildWeb] = process.argv.slice(2);
+const work = mkdtempSync(join(tmpdir(), 'saw-trials-'));
+
+let failures = 0;
+let checks = 0;
+let context = '';
+function check(ok, message) {
+    ++checks;
+    if (!ok) {
+        ++failures;
+        console.log(`FAIL [${context}]: ${message}`);
+    }
+}
+
+// One build of the page, marked with its name in the page and in app.js. needsExport: app.js calls
+// a function of the module at its start that the old build's module lacks.
+function build(name, { needsExport = false, oldModule = false } = {}) {
+    const src = join(work, `src-${name}`);
+    cpSync(sources, src, { recursive: true });
+    const html = join(src, 'index.html');
+    writeFileSync(html, readFileSync(html, 'utf8').replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta name="saw-build" content="${name}">`));
+    const app = join(src, 'app.js');
+    let script = `${readFileSync(app, 'utf8')}\nwindow.sawBuild = '${name}';\n`;
+    if (needsExport) {
+        const wired = script.replace('presets = model.presets();', 'presets = model.presets();\n    model.x.sawPatternChoices();');
+        if (wired === script) throw new Error('app.js no longer reads the presets where the trial expects it');
+        script = wired;
+    }
+    writeFileSync(app, script);
+    let module = wasm;
+    if (oldModule) {
+        // The old module: the same code without one function (its export renamed, same length).
+        const bytes = readFileSync(wasm);
+        const at = bytes.indexOf('sawPatternChoices');
+        if (at < 0) throw new Error('the module exports no sawPatternChoices');
+        bytes.write('sawPatternChoicez', at);
+        module = join(work, `${name}.wasm`);
+        writeFileSync(module, bytes);
+    }
+    const out = join(work, `site-${name}`);
+    execFileSync('bash', [buildWeb, src, module, resources, icons, out], { stdio: ['ignore', 'ignore', 'inherit'] });
+    return out;
+}
+
+const YEAR_AGO = (Date.now() - 400 * 24 * 3600 * 1000) / 1000;
+function age(folder, newer = () => false) {
+    const now = Date.now() / 1000;
+    for (const name of readdirSync(folder)) {
+        const t = newer(name) ? now : YEAR_AGO;
+        utimesSync(join(folder, name), t, t);
+    }
+}
+
+// Puts a build in place of the served one, as a copy onto a host does.
+function deploy(from, to, newer) {
+    rmSync(to, { recursive: true, force: true });
+    cpSync(from, to, { recursive: true });
+    age(to, newer);
+}
+
+const profile = mkdtempSync(join(tmpdir(), 'saw-chromium-'));
+const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: profile });
+
+async function newPage(browserContext) {
+    const page = await browserContext.newPage();
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    page.on('pageerror', (error) => check(false, `page error: ${error.message}`));
+    return page;
+}
+
+// A visit: the page opened, and what it is once it has either its angles or its failure.
+async function visit(page, url) {
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready], html[data-failed]', { timeout: 15000 });
+    return page.evaluate(() => ({
+        ready: document.documentElement.dataset.ready === 'true',
+        angle: document.getElementById('angle100').textContent,
+        html: document.querySelector('meta[name="saw-build"]')?.content,
+        script: window.sawBuild,
+        module: window.sawPage?.model ? ('sawPatternChoices' in window.sawPage.model.x ? 'new' : 'old') : 'none',
+    }));
+}
+
+async function waitFor(page, what, fn, arg, timeout = 20000) {
+    try {
+        await page.waitForFunction(fn, { timeout }, arg);
+        return true;
+    } catch {
+        check(false, `${what} did not come within ${timeout / 1000} s`);
+        return false;
+    }
+}
+
+const offlineSaid = () => document.getElementById('offline').textContent;
+const WORKS = 'Nach dem ersten Besuch arbeitet die Seite ohne Netz.';
+
+try {
+    const old = build('alt', { oldModule: true });
+    const fresh = build('neu');
+    const needing = build('neu-export', { needsExport: true });
+
+    context = 'two builds';
+    const worker = (site) => readFileSync(join(site, 'sw.js'), 'utf8');
+    const cacheName = (site) => /const VERSION = '([^']+)'/.exec(worker(site))?.[1];
+    check(cacheName(old) && cacheName(old) !== cacheName(fresh) && cacheName(fresh) !== cacheName(needing),
+        `service workers' caches ${cacheName(old)}, ${cacheName(fresh)}, ${cacheName(needing)}`);
+    const list = worker(fresh).split('const FILES = [')[1].split('];')[0];
+    const listed = [...list.matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]).filter(Boolean).sort();
+    const files = readdirSync(fresh).filter((f) => f !== 'sw.js').sort();
+    check(JSON.stringify(listed) === JSON.stringify(files), `the worker keeps ${listed.join(' ')}; the site has ${files.join(' ')}`);
+
+    const deploys = [
+        ['alle Dateien mit alten Daten', fresh, () => false, 'neu'],
+        ['Seite und Skripte neu, der Rest alt', fresh, (f) => f.endsWith('.html') || f.endsWith('.js'), 'neu'],
+        ['neues Skript braucht einen neuen Export', needing, (f) => f.endsWith('.html') || f.endsWith('.js'), 'neu-export'],
+    ];
+    const figures = [];
+    for (const caching of ['last-modified', 'none', 'max-age']) {
+        for (const [kind, build, newer, name] of deploys) {
+            context = `update, host ${caching}: ${kind}`;
+            const site = join(work, 'served');
+            deploy(old, site, () => false);
+            const server = await serve(site, { caching });
+            const browserContext = await browser.createBrowserContext();
+            const page = await newPage(browserContext);
+            const first = await visit(page, server.url);
+            check(first.ready && first.html === 'alt' && first.script === 'alt' && first.module === 'old', `first visit ${JSON.stringify(first)}`);
+            await waitFor(page, 'offline use', (works) => document.getElementById('offline').textContent === works && navigator.serviceWorker.controller, WORKS);
+            // A second visit before the deploy puts every file in the HTTP cache as the host allows.
+            await visit(page, server.url);
+            deploy(build, site, newer);
+            const seen = [];
+            for (let n = 1; n <= 2; ++n) {
+                const s = await visit(page, server.url);
+                seen.push(s.html);
+                const whole = s.html === s.script && (s.html === 'alt') === (s.module === 'old');
+                check(s.ready && /\d/.test(s.angle) && whole, `visit ${n} after the deploy: ${JSON.stringify(s)}`);
+                if (n === 1 && s.html === 'alt') {
+                    // The new version arrives while the old one is shown, and says so.
+                    if (!await waitFor(page, 'the note of a new version', () => !document.getElementById('update').hidden)) {
+                        console.log(await page.evaluate(async () => {
+                            const r = await navigator.serviceWorker.getRegistration();
+                            const w = (x) => x && `${x.state}`;
+                            return JSON.stringify({ installing: w(r.installing), waiting: w(r.waiting), active: w(r.active), caches: await caches.keys(),
+                                controller: !!navigator.serviceWorker.controller });
+                        }));
+                    }
+                }
+                if (n === 2) check(s.html === name, `the second visit after the deploy shows build ${s.html}, not ${name}`);
+            }
+            figures.push(`${caching}, ${kind}: ${seen.join(' → ')}`);
+            await browserContext.close();
+            await server.stop();
+        }
+    }
+    console.log(`updates:\n  ${figures.join('\n  ')}`);
+
+    // The module answering 404 or 500 on a first visit, with a link's pair.
+    for (const code of [404, 500]) {
+        context = `module ${code}`;
+        const server = await serve(fresh, { status: { '/saw.wasm': code } });
+        const browserContext = await browser.createBrowserContext();
+        const page = await newPage(browserContext);
+        const s = await visit(page, `${server.url}#ab=17&winkel=110&char=2`);
+        const shown = await page.evaluate(() => ({
+            failure: document.getElementById('failure').hidden ? '' : document.getElementById('failureText').textContent,
+            pairShown: getComputedStyle(document.querySelector('.pair')).display !== 'none',
+            retry: !!document.getElementById('retry').offsetParent,
+        }));
+        check(!s.ready && shown.failure.includes(`${code}`) && shown.failure.includes('nicht geladen') && !shown.pairShown && shown.retry,
+            `a failed module shows ${JSON.stringify(shown)}`);
+        await waitFor(page, 'the footer saying offline use is not there', (works) => {
+            const said = document.getElementById('offline').textContent;
+            return said !== '' && said !== works;
+        }, WORKS);
+        delete server.status['/saw.wasm'];
+        await page.click('#retry');
+        await waitFor(page, 'the angles after trying again', () => document.documentElement.dataset.ready === 'true', undefined, 10000);
+        const after = await page.evaluate(() => [document.getElementById('angle100').textContent, document.getElementById('presetName').textContent,
+            document.getElementById('failure').hidden]);
+        check(after[0] === '94°' && after[1] === 'ORTF' && after[2], `after trying again: ${after}`);
+        await browserContext.close();
+        await server.stop();
+    }
+
+    // A file missing when the page is kept for offline use.
+    {
+        context = 'icon missing at install';
+        const server = await serve(fresh, { status: { '/icon-512.png': 404 } });
+        const browserContext = await browser.createBrowserContext();
+        const page = await newPage(browserContext);
+        const s = await visit(page, server.url);
+        check(s.ready, 'the page computes without its icon');
+        const said = [];
+        for (let i = 0; i < 20; ++i) {
+            said.push(await page.evaluate(offlineSaid));
+            if (said.at(-1) !== '') break;
+            await new Promise((resolve) => setTimeout(resolve, 250));
+        }
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        said.push(await page.evaluate(offlineSaid));
+        check(!said.includes(WORKS) && said.at(-1).includes('nicht'), `the footer said ${JSON.stringify(said)}`);
+        check(!(await page.evaluate(() => navigator.serviceWorker.controller)), 'no worker serves a page it could not keep');
+        await browserContext.close();
+        await server.stop();
+    }
+
+    // A host that sends the module without its type.
+    {
+        context = 'module without its type';
+        const server = await serve(fresh, { plainTypes: true });
+        const browserContext = await browser.createBrowserContext();
+        const page = await newPage(browserContext);
+        const s = await visit(page, `${server.url}#ab=17&winkel=110&char=2`);
+        const type = await page.evaluate(async () => (await fetch('saw.wasm', { cache: 'no-store' })).headers.get('content-type'));
+        check(type === 'application/octet-stream' && s.ready && s.angle === '94°', `sent as ${type}, page ${JSON.stringify(s)}`);
+        await browserContext.close();
+        await server.stop();
+    }
+} finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(work, { recursive: true, force: true });
+}
+
+console.log(`${checks} checks, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,73 @@
+// The stage question: how wide the ensemble is and how far its front row stands from the pair gives
+// the full angle the stage needs, and the module offers the pairs of the chosen pattern that come
+// nearest to it. A tap on one takes it.
+
+const ASK = 'Breite und Abstand in Metern eingeben, beide größer als 0.';
+
+// model: the module; names: the pattern names; presets: the program's presets; choose(row): takes
+// a pair; told(text): the announcer's "later".
+export function createStage({ model, names, presets, width, distance, sentence, list, choose, told }) {
+    let rows = [];
+    let pair = null;
+
+    function rowText(r) {
+        const part = r.angle75 < 0 ? '75 % nicht erreicht' : `75 %: ${model.shownAngle(r.angle75)}`;
+        return `${r.spacingCm} cm, ${r.axisAngleDeg}° → ${model.shownAngle(r.angle100)} (${part})`;
+    }
+
+    // pattern: the pair's pattern, whose pairs are offered.
+    function update(pattern) {
+        list.replaceChildren();
+        rows = [];
+        const w = model.readLength(width.value);
+        const d = model.readLength(distance.value);
+        if (w.error || d.error) {
+            sentence.textContent = ASK;
+            return;
+        }
+        const offer = model.stageOffer(w.metres, d.metres, pattern);
+        const needed = model.shownAngle(offer.wantedDeg);
+        const name = names[pattern];
+        sentence.textContent = offer.distanceDeg === 0
+            ? `Die Bühne braucht ${needed}. Paare mit ${name}, die ihn geben:`
+            : `Die Bühne braucht ${needed}. Mit ${name} kommen diese Paare am nächsten:`;
+        rows = offer.pairs;
+        for (const r of rows) {
+            const item = document.createElement('li');
+            const button = document.createElement('button');
+            button.type = 'button';
+            // The button's name is its visible text, the preset's name first where it is one.
+            if (r.preset >= 0) {
+                const strong = document.createElement('span');
+                strong.className = 'preset';
+                strong.textContent = `${presets[r.preset].caption}: `;
+                button.append(strong);
+            }
+            button.append(rowText(r));
+            button.addEventListener('click', () => choose(r));
+            item.append(button);
+            list.append(item);
+        }
+        mark(pair);
+    }
+
+    // Shows which of the offered pairs is the pair now.
+    function mark(current) {
+        pair = current;
+        rows.forEach((r, i) => {
+            const chosen = !!pair && r.spacingCm === pair.ab && r.axisAngleDeg === pair.winkel && r.pattern === pair.char;
+            const button = list.children[i].firstChild;
+            if (button.getAttribute('aria-pressed') !== String(chosen)) button.setAttribute('aria-pressed', String(chosen));
+        });
+    }
+
+    // Typing redraws the answer at once; it is told once the typing rests.
+    for (const field of [width, distance]) {
+        field.addEventListener('input', () => {
+            update(pair.char);
+            told(() => sentence.textContent, 900);
+        });
+    }
+
+    return { update, mark };
+}
