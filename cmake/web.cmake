@@ -15,7 +15,8 @@ set(saw_wasm_sources
     ${PROJECT_SOURCE_DIR}/model/searchgrid.cpp
     ${PROJECT_SOURCE_DIR}/model/fieldtext.cpp
     ${PROJECT_SOURCE_DIR}/planning/planning.cpp
-    ${PROJECT_SOURCE_DIR}/planning/wording.cpp)
+    ${PROJECT_SOURCE_DIR}/planning/wording.cpp
+    ${PROJECT_SOURCE_DIR}/planning/listening.cpp)
 file(GLOB saw_wasm_headers ${PROJECT_SOURCE_DIR}/model/*.h ${PROJECT_SOURCE_DIR}/planning/*.h)
 set(saw_wasm ${PROJECT_BINARY_DIR}/web-model/saw.wasm)
 add_custom_command(
@@ -24,8 +25,9 @@ add_custom_command(
     COMMAND ${SAW_WASM_CXX} --target=wasm32-wasi --sysroot=${SAW_WASM_SYSROOT} -std=c++20 -O2
             -ffp-contract=off -fno-fast-math -fno-exceptions -mexec-model=reactor
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion $<$<BOOL:${SAW_WERROR}>:-Werror>
-            -I${PROJECT_SOURCE_DIR} ${saw_wasm_sources} -Wl,--strip-all -o ${saw_wasm}
-    DEPENDS ${saw_wasm_sources} ${saw_wasm_headers}
+            -I${PROJECT_SOURCE_DIR} -I${PROJECT_BINARY_DIR}/generated ${saw_wasm_sources} -Wl,--strip-all
+            -o ${saw_wasm}
+    DEPENDS ${saw_wasm_sources} ${saw_wasm_headers} ${SAW_HEAD_RESPONSES}
     COMMENT "Compiling the model to WebAssembly"
     VERBATIM)
 

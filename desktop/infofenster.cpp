@@ -5,6 +5,7 @@
 #include "desktop/widgets/canvas.h"
 #include "desktop/widgets/controlstyle.h"
 #include "desktop/windowregistry.h"
+#include "planning/listening.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,22 +37,27 @@ InfoFenster::~InfoFenster()
 QString InfoFenster::infoText()
 {
     return QStringLiteral(
-        "Info zu Tondora\n\n"
-        "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
-        "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können alternativ "
-        "auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der Laut-sprecherbasis "
-        "lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in Rot "
-        "gezeigt.\n\n"
-        "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° "
-        "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in "
-        "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann "
-        "hier das live-update auch ausgeschaltet werden.\n\n"
-        // The listening menu came later; its dummy-head measurements are free to use when their authors
-        // are named.
-        "Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie "
-        "nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. Für Kopfhörer wird jeder "
-        "Lautsprecher über die Außenohr-Impulsantworten des KEMAR-Kunstkopfs gehört, gemessen von Bill Gardner "
-        "und Keith Martin, MIT Media Lab, 1994. Ein Freifeldmodell des Paars, ohne Raum.");
+               "Info zu Tondora\n\n"
+               "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
+               "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können "
+               "alternativ "
+               "auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der "
+               "Laut-sprecherbasis "
+               "lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in "
+               "Rot "
+               "gezeigt.\n\n"
+               "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis "
+               "180° "
+               "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden "
+               "in "
+               "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, "
+               "kann "
+               "hier das live-update auch ausgeschaltet werden.\n\n"
+               // The listening menu came later; its dummy-head measurements are free to use when their authors
+               // are named.
+               "Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie "
+               "nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. ") +
+           QString::fromUtf8(planning::listening::kHeadResponsesCredit);
 }
 
 void InfoFenster::Layout()

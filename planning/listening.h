@@ -22,6 +22,11 @@ inline constexpr int kPauseFrames = 6615;  // 0.15 s between two bursts, the lea
 // kLeadFrames into that segment.
 inline constexpr int kSegmentFrames = kBurstFrames + kPauseFrames;
 
+// Whose measurements the headphone render hears through: their authors are named wherever it is used.
+inline constexpr const char* kHeadResponsesCredit =
+    "Für Kopfhörer wird jeder Lautsprecher über die Außenohr-Impulsantworten des KEMAR-Kunstkopfs gehört, gemessen "
+    "von Bill Gardner und Keith Martin, MIT Media Lab, 1994. Ein Freifeldmodell des Paars, ohne Raum.";
+
 // The loudest sample of a render: -1 dBFS.
 inline constexpr double kPeak = 0.89125093813374556;
 

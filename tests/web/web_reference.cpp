@@ -15,17 +15,19 @@
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
 //                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
 #include "model/recordingangle.h"
+#include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/wording.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 int main(int argc, char** argv)
 {
-    const std::string_view mode = argc == 2 ? argv[1] : "";
+    const std::string_view mode = argc >= 2 ? argv[1] : "";
     if (mode == "nearest") {
         for (int wanted = 0; wanted <= 182; ++wanted) {
             for (const planning::Nearest& n : planning::nearestConfigurations(wanted, 0, 4)) {
@@ -80,6 +82,15 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (mode == "listen" && argc == 6) {
+        // The row of one pair as raw float samples, interleaved, on standard output.
+        const auto render = planning::listening::render(
+            std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), planning::listening::defaultSources(),
+            std::string_view(argv[5]) == "headphones" ? planning::listening::Mode::Headphones
+                                                      : planning::listening::Mode::Loudspeakers);
+        std::fwrite(render.samples.data(), sizeof(float), render.samples.size(), stdout);
+        return 0;
+    }
     if (mode == "offer") {
         std::string line;
         double width = 0.0;
@@ -96,6 +107,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer\n");
+    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen\n");
     return 2;
 }

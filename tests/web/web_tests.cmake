@@ -3,7 +3,7 @@
 find_program(SAW_NODE NAMES node nodejs REQUIRED)
 
 add_executable(web_reference ${CMAKE_CURRENT_LIST_DIR}/web_reference.cpp)
-target_link_libraries(web_reference PRIVATE saw_planning saw_warnings)
+target_link_libraries(web_reference PRIVATE saw_planning saw_listening saw_warnings)
 
 add_test(NAME web_exactness
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/exactness.mjs ${PROJECT_BINARY_DIR}/web
@@ -23,3 +23,9 @@ add_test(NAME web_trials
                  ${PROJECT_BINARY_DIR}/web-model/saw.wasm ${PROJECT_SOURCE_DIR}/resources
                  ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/scripts/build-web)
 set_tests_properties(web_trials PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Listening on the page: the module's render against the native one bit for bit, then in Chromium the
+# samples handed to Web Audio, the marks that follow the sounding source, and nothing said unasked.
+add_test(NAME web_listen
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/listen.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:web_reference>)
+set_tests_properties(web_listen PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

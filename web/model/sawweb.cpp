@@ -2,6 +2,7 @@
 // with the answers left in fixed places of the module's memory, where the page's script reads them.
 // Every number the page shows comes from here, computed by the same code as sra-table and the window.
 #include "model/recordingangle.h"
+#include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
 #include "planning/wording.h"
@@ -338,4 +339,59 @@ SAW_EXPORT(sawStageOffer) const StageAnswer* sawStageOffer(double widthM, double
 SAW_EXPORT(sawPresetOf) int sawPresetOf(int spacingCm, int axisAngleDeg, int pattern)
 {
     return planning::presetOf(spacingCm, axisAngleDeg, pattern);
+}
+
+// --- Listening: the pair's row of sources as the module renders it for Web Audio -----------------
+
+namespace {
+
+std::vector<double> listenSources;
+planning::listening::Render listened;
+
+} // namespace
+
+// Room for a row of `count` source directions (degrees, -90 left to 90 right), which the script writes
+// before sawRender; a row of none is the default one.
+SAW_EXPORT(sawListenSources) double* sawListenSources(int count)
+{
+    listenSources.assign(static_cast<size_t>(std::clamp(count, 0, 1000)), 0.0);
+    return listenSources.data();
+}
+
+// The row for the pair (each value clamped), mode 0 for loudspeakers and 1 for headphones; returns
+// its frames. The interleaved samples are at sawRenderedSamples(), the row at sawRenderedSources().
+SAW_EXPORT(sawRender) int sawRender(int spacingCm, int axisAngleDeg, int pattern, int mode)
+{
+    namespace listening = planning::listening;
+    listened = listening::render(spacingCm, axisAngleDeg, pattern,
+                                 listenSources.empty() ? listening::defaultSources() : listenSources,
+                                 mode == 1 ? listening::Mode::Headphones : listening::Mode::Loudspeakers);
+    return listened.frames();
+}
+
+SAW_EXPORT(sawRenderedSamples) const float* sawRenderedSamples()
+{
+    return listened.samples.data();
+}
+
+SAW_EXPORT(sawRenderedSourceCount) int sawRenderedSourceCount()
+{
+    return static_cast<int>(listened.sourcesDeg.size());
+}
+
+SAW_EXPORT(sawRenderedSources) const double* sawRenderedSources()
+{
+    return listened.sourcesDeg.data();
+}
+
+SAW_EXPORT(sawListenCredit) const char* sawListenCredit()
+{
+    return planning::listening::kHeadResponsesCredit;
+}
+
+// The render's rate, the frames of one source's stretch and the lead before its burst.
+SAW_EXPORT(sawListenTiming) int sawListenTiming(int which)
+{
+    namespace listening = planning::listening;
+    return which == 0 ? listening::kSampleRate : which == 1 ? listening::kSegmentFrames : listening::kLeadFrames;
 }

@@ -7,6 +7,7 @@ import { loadModel } from './model.js';
 import { createAddress, hashOf, pairFromHash } from './address.js';
 import { createAnnouncer } from './announce.js';
 import { createCurve } from './curve.js';
+import { createListening } from './listen.js';
 import { keepOffline, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
@@ -81,9 +82,15 @@ function render(how) {
 
 // A change of the pair, told once the page rests from it: the preset's name first where the pair is
 // one, else the name given (a pattern's), else the angles alone.
+let replay = 0;
 function setPair(pair, how = 'now', name = '') {
     Object.assign(state, pair);
     render(how);
+    // The row that plays starts again with the new pair once the change rests.
+    if (parts.listening.playing) {
+        clearTimeout(replay);
+        replay = setTimeout(() => parts.listening.playing && parts.listening.play(parts.listening.mode), how === 'step' ? 300 : 0);
+    }
     parts.announcer.later(() => model.spokenAngles(state.preset >= 0 ? presets[state.preset].caption : name, answer));
 }
 
@@ -171,6 +178,23 @@ function wire() {
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
     });
+    parts.listening = createListening({
+        render: (how) => model.render(state.ab, state.winkel, state.char, how),
+        onSource: (sourceDeg) => {
+            parts.scene.sound(sourceDeg);
+            parts.curve.sound(sourceDeg);
+        },
+    });
+    $('listenSpeakers').addEventListener('click', () => parts.listening.play('loudspeakers'));
+    $('listenPhones').addEventListener('click', () => parts.listening.play('headphones'));
+    $('listenStop').addEventListener('click', () => parts.listening.stop());
+    // Which source sounds is said only when asked: the row changes source twice a second.
+    $('listenWhich').addEventListener('click', () => {
+        const source = parts.listening.current();
+        const side = source < 0 ? ' links' : source > 0 ? ' rechts' : '';
+        parts.announcer.later(source === null ? 'Es klingt keine Quelle.' : `Quelle bei ${Math.abs(source)}°${side}.`, 0);
+    });
+    $('listenCredit').textContent = model.listenCredit();
     buildButtons();
     describeValue('ab', SPACING_FIELD);
     describeValue('winkel', ANGLE_FIELD);
@@ -228,4 +252,9 @@ noteUpdates($('update'), $('updateReload'));
 start().catch(failed).finally(() => keepOffline($('offline')));
 
 // For the tests and the benchmark: the model the page uses.
-window.sawPage = { state, get model() { return model; }, get answer() { return answer; } };
+window.sawPage = {
+    state,
+    get model() { return model; },
+    get answer() { return answer; },
+    get sounding() { return parts ? parts.scene.sounding : null; },
+};

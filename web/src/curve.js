@@ -19,6 +19,8 @@ const plotY = (percent) => PLOT.bottom - ((PLOT.bottom - PLOT.top) * percent) / 
 export function createCurve(picture, caption) {
     let marks = null;
     let line = null;
+    let sounding = null;
+    let lastCurve = null;
 
     function frame() {
         picture.replaceChildren();
@@ -34,12 +36,25 @@ export function createCurve(picture, caption) {
             'Richtung der Quelle vor dem Paar');
         marks = svg(picture, 'g', {});
         line = svg(picture, 'path', { class: 'line' });
+        sounding = svg(picture, 'g', { class: 'sounding' });
+    }
+
+    // The source that sounds now (degrees, either side; null for none): where it lands on the curve.
+    function sound(sourceDeg) {
+        if (!marks) frame();
+        sounding.replaceChildren();
+        if (sourceDeg === null || !lastCurve) return;
+        const off = Math.min(90, Math.abs(sourceDeg));
+        const y = plotY((lastCurve.positionDeg[Math.round(off)] / 30) * 100);
+        svg(sounding, 'line', { x1: plotX(off), x2: plotX(off), y1: PLOT.top, y2: PLOT.bottom });
+        svg(sounding, 'circle', { cx: plotX(off), cy: y, r: 5 });
     }
 
     // c: the module's curve of the pair (positionDeg per source angle 0..90, step75, step100).
     let lastSteps = '';
     function draw(c) {
         if (!marks) frame();
+        lastCurve = c;
         let d = '';
         for (let s = 0; s < c.positionDeg.length; ++s) {
             // positionDeg: the phantom source on a +-30 degree loudspeaker base, at most in the loudspeaker.
@@ -73,5 +88,5 @@ export function createCurve(picture, caption) {
         caption.textContent = text;
     }
 
-    return { draw };
+    return { draw, sound };
 }

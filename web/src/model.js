@@ -230,4 +230,33 @@ export class Model {
         }
         return presets;
     }
+
+    // Whose measurements the headphones are heard through, and what the render is not.
+    listenCredit() {
+        return this.text(this.x.sawListenCredit());
+    }
+
+    // The pair's row of sources as sound, mode 'loudspeakers' or 'headphones', over `sources`
+    // (degrees, -90 left to 90 right) or the default row: { rate, segmentFrames, leadFrames, sources,
+    // left, right } with the two channels as Float32Arrays of their own, ready for an AudioBuffer.
+    render(spacingCm, axisAngleDeg, pattern, mode, sources = []) {
+        new Float64Array(this.buffer, this.x.sawListenSources(sources.length), sources.length).set(sources);
+        const frames = this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0);
+        const samples = new Float32Array(this.buffer, this.x.sawRenderedSamples(), 2 * frames);
+        const left = new Float32Array(frames);
+        const right = new Float32Array(frames);
+        for (let n = 0; n < frames; ++n) {
+            left[n] = samples[2 * n];
+            right[n] = samples[2 * n + 1];
+        }
+        const count = this.x.sawRenderedSourceCount();
+        return {
+            rate: this.x.sawListenTiming(0),
+            segmentFrames: this.x.sawListenTiming(1),
+            leadFrames: this.x.sawListenTiming(2),
+            sources: Array.from(new Float64Array(this.buffer, this.x.sawRenderedSources(), count)),
+            left,
+            right,
+        };
+    }
 }

@@ -17,12 +17,14 @@ const PART_LINE = '#ff3434';
 const FULL_TEXT = '#2a2a2a';
 const PART_TEXT = '#b3141b';
 const PLATE = '#ffffff';
+const SOUNDING = '#1a5fb4'; // the source that sounds while the row plays
 
 export function createScene(canvas) {
     // The drawing's size on the screen in CSS pixels, kept by a ResizeObserver so that a redraw
     // never waits for the layout.
     const size = { width: PICTURE_WIDTH, height: PICTURE_HEIGHT };
     let last = null;
+    let sounding = null;
 
     function context() {
         const ratio = window.devicePixelRatio || 1;
@@ -69,6 +71,27 @@ export function createScene(canvas) {
         ctx.stroke();
     }
 
+    // The source that sounds now: a line from the pair in its direction (degrees from the centre line,
+    // negative to the left) and a dot where it stands in the orchestra.
+    function source(ctx, sourceDeg) {
+        const theta = (sourceDeg * Math.PI) / 180;
+        const reach = PICTURE_HEIGHT * 0.55;
+        const x = PICTURE_WIDTH / 2 + reach * Math.sin(theta);
+        const y = APEX_Y - reach * Math.cos(theta);
+        ctx.strokeStyle = SOUNDING;
+        ctx.fillStyle = SOUNDING;
+        ctx.lineWidth = 3;
+        ctx.setLineDash([6, 4]);
+        ctx.beginPath();
+        ctx.moveTo(PICTURE_WIDTH / 2, APEX_Y);
+        ctx.lineTo(x, y);
+        ctx.stroke();
+        ctx.setLineDash([]);
+        ctx.beginPath();
+        ctx.arc(x, y, 9, 0, 2 * Math.PI);
+        ctx.fill();
+    }
+
     // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''] }
     function draw(view = last) {
         last = view;
@@ -82,6 +105,7 @@ export function createScene(canvas) {
         ctx.clip();
         if (answer.angle75 >= 0) angle(ctx, answer.halfAngle75, PART_LINE);
         angle(ctx, answer.halfAngle100, FULL_LINE);
+        if (sounding !== null) source(ctx, sounding);
         ctx.restore();
         // The pair: a third of the spacing either side of the middle, as in the program's scene.
         const middle = PICTURE_WIDTH / 2;
@@ -113,5 +137,12 @@ export function createScene(canvas) {
         draw();
     }).observe(canvas);
 
-    return { draw };
+    // sourceDeg: the source that sounds now, or null.
+    function sound(sourceDeg) {
+        if (sounding === sourceDeg) return;
+        sounding = sourceDeg;
+        draw();
+    }
+
+    return { draw, sound, get sounding() { return sounding; } };
 }

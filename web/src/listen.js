@@ -1,0 +1,73 @@
+// Hearing the pair: the module's render of a row of sources, played through Web Audio once a tap asks
+// for it (browsers start sound only then). While the row plays, the source that sounds is handed on,
+// so that the scene and the curve can show it; nothing is said unless asked.
+export function createListening({ render, onSource }) {
+    let context = null;
+    let node = null;
+    let row = null;
+    let mode = 'loudspeakers';
+    let started = 0;
+    let frame = 0;
+    let shown;
+
+    function tell(sourceDeg) {
+        if (sourceDeg === shown) return;
+        shown = sourceDeg;
+        onSource(sourceDeg);
+    }
+
+    // The source of the stretch being heard now, or null before, between rows and after.
+    function current() {
+        if (!row || !context) return null;
+        const at = Math.floor(((context.currentTime - started) * row.rate) / row.segmentFrames);
+        return at >= 0 && at < row.sources.length ? row.sources[at] : null;
+    }
+
+    function follow() {
+        tell(current());
+        frame = requestAnimationFrame(follow);
+    }
+
+    function stop() {
+        cancelAnimationFrame(frame);
+        if (node) {
+            node.onended = null;
+            node.stop();
+            node.disconnect();
+            node = null;
+        }
+        row = null;
+        tell(null);
+    }
+
+    // how: 'loudspeakers' or 'headphones'.
+    function play(how) {
+        stop();
+        mode = how;
+        context ??= new AudioContext();
+        if (context.state === 'suspended') context.resume();
+        row = render(how);
+        const buffer = context.createBuffer(2, row.left.length, row.rate);
+        buffer.copyToChannel(row.left, 0);
+        buffer.copyToChannel(row.right, 1);
+        node = context.createBufferSource();
+        node.buffer = buffer;
+        node.connect(context.destination);
+        node.onended = stop;
+        started = context.currentTime;
+        node.start(started);
+        follow();
+    }
+
+    return {
+        play,
+        stop,
+        get playing() {
+            return node !== null;
+        },
+        get mode() {
+            return mode;
+        },
+        current,
+    };
+}
