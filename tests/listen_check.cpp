@@ -80,7 +80,7 @@ bool loud(const Recording& rec, long n)
 // is none.
 long onsetAfter(const Recording& rec, long from, long quiet)
 {
-    long silent = quiet;
+    long silent = 0;
     for (long n = std::max(0L, from); n < rec.frames; ++n) {
         if (loud(rec, n)) {
             if (silent >= quiet) {
