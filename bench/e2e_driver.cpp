@@ -5,7 +5,7 @@
 // that a quick redraw repaints) is the moment the pixels are on the server. Next to the wall time it
 // reports the CPU time of the whole process, all threads, from /proc in nanoseconds.
 //
-// usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts] [megabyte-samples]
+// usage: e2e-driver APP FLOOR-APP OUT.json [samples] [starts] [megabyte-samples, 0 for none]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -746,7 +746,12 @@ void windowActions(Driver& d, const std::string& app, int samples, int megabyteS
     results.push_back(drag("E2E_DragStep_NoLive", strip));
     results.push_back(dispatch);
 
-    // Last, as a keystroke after a megabyte may leave the window busy for minutes.
+    // Last, as a keystroke after a megabyte may leave the window busy for minutes; none asked for
+    // (0), none pasted.
+    if (megabyteSamples <= 0) {
+        d.close();
+        return;
+    }
     d.click(20 + 60, c.y - 10 + 518 + 11);
     d.flush();
     d.settle();
