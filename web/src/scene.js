@@ -17,7 +17,7 @@ const PART_LINE = '#ff3434';
 const FULL_TEXT = '#2a2a2a';
 const PART_TEXT = '#b3141b';
 const PLATE = '#ffffff';
-const SOUNDING = '#1a5fb4'; // the source that sounds while the row plays
+const SOUNDING = '#b05000'; // the source that sounds while the row plays, apart from the angles' colours
 
 export function createScene(canvas) {
     // The drawing's size on the screen in CSS pixels, kept by a ResizeObserver so that a redraw
