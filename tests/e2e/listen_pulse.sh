@@ -36,23 +36,33 @@ e2e_start "$1" || { cleanup; exit 1; }
 xdotool key --window "$E2E_WID" alt+h
 sleep 0.5
 xdotool key l
-# The row plays about 8.5 s; the application's stream is there while it plays. A second into it the
-# pair changes (Ctrl+5, ORTF): the row starts again with the new pair.
+# The row plays about 8.5 s; the application's stream is there while it plays. Two seconds into it
+# the pair changes (Ctrl+5, ORTF): the row starts again with the new pair, in a stream of its own.
+# The recording ends once that second stream has played out.
 started=0
+first=""
 changed=0
-for _ in $(seq 300); do
-    if [ -n "$(pactl list short sink-inputs)" ]; then
-        [ "$started" = 0 ] && started=$(date +%s%N)
-        if [ "$changed" = 0 ] && [ $(( $(date +%s%N) - started )) -gt 1000000000 ]; then
-            xdotool key --window "$E2E_WID" ctrl+5
-            changed=1
-        fi
-    elif [ "$started" != 0 ] && [ "$changed" = 1 ]; then
+restarted=0
+for _ in $(seq 400); do
+    streams=$(pactl list short sink-inputs | cut -f1)
+    if [ -n "$streams" ] && [ -z "$first" ]; then
+        first=$(head -n 1 <<<"$streams")
+        started=$(date +%s%N)
+    fi
+    if [ "$changed" = 0 ] && [ "$started" != 0 ] && [ $(( $(date +%s%N) - started )) -gt 2000000000 ]; then
+        xdotool key --window "$E2E_WID" ctrl+5
+        changed=1
+    fi
+    if [ "$changed" = 1 ] && [ -n "$streams" ] && ! grep -qx "$first" <<<"$streams"; then
+        restarted=1
+    fi
+    if [ "$restarted" = 1 ] && [ -z "$streams" ]; then
         break
     fi
     sleep 0.1
 done
 if [ "$started" != 0 ]; then echo "ok: the application played into the sound server"; else echo "FAIL: no stream reached the sound server"; E2E_FAIL=1; fi
+if [ "$restarted" = 1 ]; then echo "ok: a change of the pair started a new stream"; else echo "FAIL: no new stream after the pair changed"; E2E_FAIL=1; fi
 # What the server still holds reaches the monitor within its latency.
 sleep 1.5
 kill -INT "$PAREC"; wait "$PAREC" 2>/dev/null
