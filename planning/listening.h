@@ -9,6 +9,8 @@
 // module renders the same samples bit for bit.
 #pragma once
 
+#include "planning/language.h"
+
 #include <vector>
 
 namespace planning::listening {
@@ -26,6 +28,13 @@ inline constexpr int kSegmentFrames = kBurstFrames + kPauseFrames;
 inline constexpr const char* kHeadResponsesCredit =
     "Für Kopfhörer wird jeder Lautsprecher über die Außenohr-Impulsantworten des KEMAR-Kunstkopfs gehört, gemessen "
     "von Bill Gardner und Keith Martin, MIT Media Lab, 1994. Ein Freifeldmodell des Paars, ohne Raum.";
+inline constexpr const char* kHeadResponsesCreditEn =
+    "For headphones each loudspeaker is heard through the outer-ear impulse responses of the KEMAR dummy head, "
+    "measured by Bill Gardner and Keith Martin, MIT Media Lab, 1994. A free-field model of the pair, no room.";
+inline constexpr const char* headResponsesCredit(Language language)
+{
+    return language == Language::English ? kHeadResponsesCreditEn : kHeadResponsesCredit;
+}
 
 // The loudest sample of a render: -1 dBFS.
 inline constexpr double kPeak = 0.89125093813374556;

@@ -11,14 +11,39 @@ namespace planning {
 
 namespace {
 
-constexpr std::array<std::string_view, model::kPatternCount> kPatternNames = {"Kugel", "breite Niere", "Niere",
-                                                                              "Hyperniere", "Acht"};
+using Names = std::array<std::string_view, model::kPatternCount>;
+constexpr Names kPatternNames = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
+constexpr Names kPatternNamesEn = {"Omni", "Wide cardioid", "Cardioid", "Hypercardioid", "Figure-of-eight"};
 
-std::string spokenAngle(int percent, int degrees)
+constexpr std::array<std::string_view, kPresets.size()> kPresetCaptionsEn = {"AB 35 cm", "AB 65 cm", "XY 110°",
+                                                                            "Blumlein", "ORTF", "NOS"};
+
+bool english(Language language)
 {
-    return std::to_string(percent) + " %: " +
-           (atLeast(degrees) ? std::string("mindestens ") + std::to_string(kWidestAngleDeg) : std::to_string(degrees)) +
-           " Grad";
+    return language == Language::English;
+}
+
+const Names& patternNames(Language language)
+{
+    return english(language) ? kPatternNamesEn : kPatternNames;
+}
+
+std::string spokenAngle(int percent, int degrees, Language language)
+{
+    const std::string number = atLeast(degrees) ? std::string(english(language) ? "at least " : "mindestens ") +
+                                                      std::to_string(kWidestAngleDeg)
+                                                : std::to_string(degrees);
+    return std::to_string(percent) + " %: " + number + (english(language) ? " degrees" : " Grad");
+}
+
+// A name in the middle of an English sentence: "wide cardioid" (German nouns keep their capital).
+std::string inSentence(std::string_view name, Language language)
+{
+    std::string text(name);
+    if (english(language) && !text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
 }
 
 bool isBlank(char c)
@@ -33,65 +58,96 @@ const FieldWords kSpacingField = {"Abstand: ", " cm", model::kMaxSpacingCm, "Abs
 const FieldWords kAngleField = {"Winkel: ", " °", model::kMaxAxisAngleDeg, "Winkel in Grad",
                                 "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180"};
 
+namespace {
+
+const FieldWords kSpacingFieldEn = {"Spacing: ", " cm", model::kMaxSpacingCm, "Spacing in cm",
+                                    "Spacing of the two microphones in centimetres, 0 to 300"};
+const FieldWords kAngleFieldEn = {"Angle: ", " °", model::kMaxAxisAngleDeg, "Angle in degrees",
+                                  "Angle between the axes of the microphones in degrees, 0 to 180"};
+
+} // namespace
+
+const FieldWords& spacingField(Language language)
+{
+    return english(language) ? kSpacingFieldEn : kSpacingField;
+}
+
+const FieldWords& angleField(Language language)
+{
+    return english(language) ? kAngleFieldEn : kAngleField;
+}
+
 bool atLeast(int degrees)
 {
     return degrees >= kWidestAngleDeg;
 }
 
-std::string_view patternName(int pattern)
+std::string_view patternName(int pattern, Language language)
 {
-    return pattern >= 0 && pattern < model::kPatternCount ? kPatternNames[static_cast<size_t>(pattern)]
+    return pattern >= 0 && pattern < model::kPatternCount ? patternNames(language)[static_cast<size_t>(pattern)]
                                                           : std::string_view();
 }
 
-std::string patternChoices()
+std::string patternChoices(Language language)
 {
+    const Names& names = patternNames(language);
     std::string text;
-    for (size_t i = 0; i < kPatternNames.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == kPatternNames.size() ? " oder " : ", ";
-        text += kPatternNames[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 < names.size() ? ", " : english(language) ? " or " : " oder ";
+        text += i == 0 ? std::string(names[i]) : inSentence(names[i], language);
     }
     return text;
 }
 
-std::string sceneLabel(int percent, int degrees)
+std::string_view presetCaption(int preset, Language language)
+{
+    if (preset < 0 || preset >= static_cast<int>(kPresets.size())) {
+        return {};
+    }
+    const auto i = static_cast<size_t>(preset);
+    return english(language) ? kPresetCaptionsEn[i] : std::string_view(kPresets[i].caption);
+}
+
+// The abbreviation is the field's own in both languages.
+std::string sceneLabel(int percent, int degrees, Language /*language*/)
 {
     return std::string(percent == 100 ? "SRA 100% " : "SRA   75% ") + (atLeast(degrees) ? "≥ " : "= ") +
            std::to_string(degrees) + " °";
 }
 
-std::string shownAngle(int degrees)
+std::string shownAngle(int degrees, Language language)
 {
     if (degrees == kNeverReached) {
-        return "nicht erreicht";
+        return english(language) ? "not reached" : "nicht erreicht";
     }
     return atLeast(degrees) ? "≥ " + std::to_string(kWidestAngleDeg) + "°" : std::to_string(degrees) + "°";
 }
 
-std::string chartAngle(int degrees)
+std::string chartAngle(int degrees, Language language)
 {
     if (degrees == kNeverReached) {
-        return "nie";
+        return english(language) ? "never" : "nie";
     }
     return (atLeast(degrees) ? "≥ " : "") + std::to_string(degrees) + " °";
 }
 
-std::string chartAngles(const Angles& angles)
+std::string chartAngles(const Angles& angles, Language language)
 {
-    return "Aufnahmewinkel " + chartAngle(angles.angle100) + ", 75 %: " + chartAngle(angles.angle75);
+    return (english(language) ? "Recording angle " : "Aufnahmewinkel ") + chartAngle(angles.angle100, language) +
+           ", 75 %: " + chartAngle(angles.angle75, language);
 }
 
-std::string spokenAngles(const Angles& angles)
+std::string spokenAngles(const Angles& angles, Language language)
 {
     // The full angle first: it is the one the ensemble has to fill.
-    return spokenAngle(100, angles.angle100) + ", " +
-           (angles.angle75 == kNeverReached ? std::string("75 % wird nicht erreicht")
-                                            : spokenAngle(75, angles.angle75));
+    const char* never = english(language) ? "75 % is not reached" : "75 % wird nicht erreicht";
+    return spokenAngle(100, angles.angle100, language) + ", " +
+           (angles.angle75 == kNeverReached ? std::string(never) : spokenAngle(75, angles.angle75, language));
 }
 
-std::string spokenAngles(std::string_view name, const Angles& angles)
+std::string spokenAngles(std::string_view name, const Angles& angles, Language language)
 {
-    return name.empty() ? spokenAngles(angles) : std::string(name) + ". " + spokenAngles(angles);
+    return name.empty() ? spokenAngles(angles, language) : std::string(name) + ". " + spokenAngles(angles, language);
 }
 
 int readField(const FieldWords& field, std::string_view text)

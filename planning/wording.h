@@ -1,10 +1,11 @@
 // Every word shown or spoken around a number, for the window, sra-table's charts and the web page
-// alike: the pattern names, the scene's labels, the page's large numbers, the spoken angles, the
+// alike, in German (the program's own words, and the default) or English: the pattern names, the scene's labels, the page's large numbers, the spoken angles, the
 // fields' prefixes, suffixes and limits, the reading of a typed length and which of the nearest pairs
 // the stage question offers. A front end asks here and never spells a text of its own; plain strings
 // in UTF-8, no Qt.
 #pragma once
 
+#include "planning/language.h"
 #include "planning/planning.h"
 
 #include <string>
@@ -19,32 +20,36 @@ inline constexpr int kWidestAngleDeg = 2 * model::kLastSourceAngleDeg;
 // Whether an angle is shown as "at least" (the search stopped at its last step).
 bool atLeast(int degrees);
 
-// The pattern by position of the pattern slider, 0 (omni) to 4 (figure-of-eight): "Kugel" … "Acht";
-// empty outside that range.
-std::string_view patternName(int pattern);
+// The pattern by position of the pattern slider, 0 (omni) to 4 (figure-of-eight): "Kugel" … "Acht",
+// "Omni" … "Figure-of-eight"; empty outside that range.
+std::string_view patternName(int pattern, Language language = Language::German);
 
 // The pattern names in one sentence, as the pattern slider's hint: "Kugel, breite Niere, … oder Acht".
-std::string patternChoices();
+std::string patternChoices(Language language = Language::German);
+
+// A preset's caption (index into kPresets), as the menu and the page name it: "ab 35 cm", "AB 35 cm".
+std::string_view presetCaption(int preset, Language language = Language::German);
 
 // The scene's label of one recording angle, percent 100 or 75: "SRA 100% = 94 °", "SRA   75% ≥ 180 °".
-std::string sceneLabel(int percent, int degrees);
+std::string sceneLabel(int percent, int degrees, Language language = Language::German);
 
-// An angle as the page's large numbers show it: "94°", "≥ 180°"; "nicht erreicht" for kNeverReached.
-std::string shownAngle(int degrees);
+// An angle as the page's large numbers show it: "94°", "≥ 180°"; "nicht erreicht" ("not reached")
+// for kNeverReached.
+std::string shownAngle(int degrees, Language language = Language::German);
 
-// An angle as the charts write it: "94 °", "≥ 180 °"; "nie" for kNeverReached.
-std::string chartAngle(int degrees);
+// An angle as the charts write it: "94 °", "≥ 180 °"; "nie" ("never") for kNeverReached.
+std::string chartAngle(int degrees, Language language = Language::German);
 
 // Both angles as the charts name them: "Aufnahmewinkel 94 °, 75 %: 68 °".
-std::string chartAngles(const Angles& angles);
+std::string chartAngles(const Angles& angles, Language language = Language::German);
 
 // The two angles as a screen reader says them: "100 %: 94 Grad, 75 %: 68 Grad",
-// "100 %: mindestens 180 Grad, 75 % wird nicht erreicht".
-std::string spokenAngles(const Angles& angles);
+// "100 %: mindestens 180 Grad, 75 % wird nicht erreicht"; "100 %: 94 degrees, 75 %: 68 degrees".
+std::string spokenAngles(const Angles& angles, Language language = Language::German);
 
 // The same with a preset or pattern named first: "ORTF. 100 %: 94 Grad, 75 %: 68 Grad" (nothing
 // named for an empty name).
-std::string spokenAngles(std::string_view name, const Angles& angles);
+std::string spokenAngles(std::string_view name, const Angles& angles, Language language = Language::German);
 
 // One of the two value fields: what it shows around the number and the largest value it takes.
 struct FieldWords {
@@ -55,8 +60,11 @@ struct FieldWords {
     std::string_view hint;   // the control's description of its value and range
 };
 
+// German; spacingField and angleField give either language's.
 extern const FieldWords kSpacingField;
 extern const FieldWords kAngleField;
+const FieldWords& spacingField(Language language);
+const FieldWords& angleField(Language language);
 
 // The value a typed text stands for in a field (the prefix optional, the leading number made whole,
 // text without a number read as 0, clamped to 0..maximum), and the text the field shows for a value.

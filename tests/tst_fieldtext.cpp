@@ -1,5 +1,7 @@
 #include "model/fieldtext.h"
 
+#include "localecheck.h"
+
 #include <QTest>
 
 using namespace model;
@@ -9,6 +11,12 @@ class TestFieldText : public QObject
     Q_OBJECT
 
 private slots:
+    // Run again under a German and an English locale: the reading must not follow the locale.
+    void initTestCase()
+    {
+        requireLocaleFromEnvironment();
+    }
+
     void readsTheLeadingNumber_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,8 +3,11 @@
 // (an angle reached, "at least 180", 75 % never reached, both at 180), each preset and each pattern.
 // The window's, the chart's and the page's tests hold what they show to these functions.
 #include "model/recordingangle.h"
+#include "planning/language.h"
+#include "planning/listening.h"
 #include "planning/presets.h"
 #include "planning/wording.h"
+#include "localecheck.h"
 
 #include <QTest>
 
@@ -33,6 +36,13 @@ class TstWording : public QObject
     Q_OBJECT
 
 private slots:
+    // The tests run again in a German and an English locale: a number read by the user's locale would
+    // pass unseen in the C locale.
+    void initTestCase()
+    {
+        requireLocaleFromEnvironment();
+    }
+
     void wordsOfAPair_data()
     {
         QTest::addColumn<int>("spacing");
@@ -91,6 +101,113 @@ private slots:
         QCOMPARE(q(chartAngle(a.angle100)), chart100);
         QCOMPARE(q(chartAngle(a.angle75)), chart75);
         QCOMPARE(q(chartAngles(a)), QString("Aufnahmewinkel ") + chart100 + ", 75 %: " + chart75);
+    }
+
+    // The same words in English: the numbers and signs are the German ones, the words the field's.
+    void englishWordsOfAPair_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("shown75");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("charted");
+        // clang-format off
+        QTest::newRow("65/0/2 both reached") << 65 << 0 << 2 << "52°"
+            << "100 %: 106 degrees, 75 %: 52 degrees" << "Recording angle 106 °, 75 %: 52 °";
+        QTest::newRow("35/0/0 full angle at least 180") << 35 << 0 << 0 << "106°"
+            << "100 %: at least 180 degrees, 75 %: 106 degrees" << "Recording angle ≥ 180 °, 75 %: 106 °";
+        QTest::newRow("0/0/1 75 % never reached") << 0 << 0 << 1 << "not reached"
+            << "100 %: at least 180 degrees, 75 % is not reached" << "Recording angle ≥ 180 °, 75 %: never";
+        // clang-format on
+    }
+
+    void englishWordsOfAPair()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, axis);
+        QFETCH(int, pattern);
+        QFETCH(QString, shown75);
+        QFETCH(QString, spoken);
+        QFETCH(QString, charted);
+        const Language en = Language::English;
+        const Angles a = anglesAt(spacing, axis, pattern);
+        QCOMPARE(q(shownAngle(a.angle75, en)), shown75);
+        QCOMPARE(q(spokenAngles(a, en)), spoken);
+        QCOMPARE(q(chartAngles(a, en)), charted);
+        QCOMPARE(q(spokenAngles("ORTF", a, en)), "ORTF. " + spoken);
+        // The scene's labels and the numbers are the same in both languages.
+        QCOMPARE(q(sceneLabel(100, a.angle100, en)), q(sceneLabel(100, a.angle100)));
+        QCOMPARE(q(shownAngle(a.angle100, en)), q(shownAngle(a.angle100)));
+    }
+
+    void englishNames()
+    {
+        const Language en = Language::English;
+        const char* const names[] = {"Omni", "Wide cardioid", "Cardioid", "Hypercardioid", "Figure-of-eight"};
+        for (int p = 0; p < model::kPatternCount; ++p) {
+            QCOMPARE(QString::fromUtf8(patternName(p, en).data(), qsizetype(patternName(p, en).size())),
+                     QString::fromUtf8(names[p]));
+        }
+        QVERIFY(patternName(model::kPatternCount, en).empty());
+        QCOMPARE(q(patternChoices(en)), QString("Omni, wide cardioid, cardioid, hypercardioid or figure-of-eight"));
+        const char* const captions[] = {"AB 35 cm", "AB 65 cm", "XY 110°", "Blumlein", "ORTF", "NOS"};
+        for (int p = 0; p < int(kPresets.size()); ++p) {
+            QCOMPARE(QString::fromUtf8(presetCaption(p, en).data()), QString::fromUtf8(captions[p]));
+            QCOMPARE(QString::fromUtf8(presetCaption(p).data()), QString::fromUtf8(kPresets[size_t(p)].caption));
+        }
+        QVERIFY(presetCaption(6, en).empty() && presetCaption(-1).empty());
+        QVERIFY(QString::fromUtf8(listening::headResponsesCredit(en)).contains("Gardner and Keith Martin"));
+        QCOMPARE(listening::headResponsesCredit(Language::German), listening::kHeadResponsesCredit);
+    }
+
+    // A value typed into the English field is read by the same rule, with the English prefix.
+    void englishFields()
+    {
+        const FieldWords& spacing = spacingField(Language::English);
+        const FieldWords& angle = angleField(Language::English);
+        QCOMPARE(q(fieldText(spacing, 65)), QString("Spacing: 65 cm"));
+        QCOMPARE(q(fieldText(angle, 110)), QString::fromUtf8("Angle: 110 °"));
+        QCOMPARE(readField(spacing, "Spacing: 500 cm"), 300);
+        QCOMPARE(readField(spacing, "Spacing: 17.5"), 18);
+        QCOMPARE(readField(angle, "Angle: 95"), 95);
+        QCOMPARE(readField(angle, "Winkel: 95"), 0); // the German prefix is no number in English
+        QCOMPARE(QString::fromUtf8(spacing.name.data(), qsizetype(spacing.name.size())), QString("Spacing in cm"));
+        QCOMPARE(QString::fromUtf8(angle.name.data(), qsizetype(angle.name.size())), QString("Angle in degrees"));
+        QCOMPARE(&spacingField(Language::German), &kSpacingField);
+        QCOMPARE(&angleField(Language::German), &kAngleField);
+    }
+
+    // Which language a user's list of languages gives: English only where it comes before German.
+    void languageRule_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("de_DE") << QStringList{"de_DE.UTF-8"} << false;
+        QTest::newRow("en_GB") << QStringList{"en_GB.UTF-8"} << true;
+        QTest::newRow("en_US") << QStringList{"en-US", "en"} << true;
+        QTest::newRow("fr_FR") << QStringList{"fr-FR", "fr"} << false;
+        QTest::newRow("C") << QStringList{"C"} << false;
+        QTest::newRow("nothing") << QStringList{} << false;
+        QTest::newRow("en before de") << QStringList{"en", "de"} << true;
+        QTest::newRow("de before en") << QStringList{"de", "en"} << false;
+        QTest::newRow("browser fr, en") << QStringList{"fr", "en"} << true;
+        QTest::newRow("browser de-AT, en") << QStringList{"de-AT", "en"} << false;
+        QTest::newRow("capitals") << QStringList{"EN-gb"} << true;
+        QTest::newRow("English-like code") << QStringList{"eng", "de"} << false;
+        QTest::newRow("empty entry") << QStringList{"", "en"} << true;
+    }
+
+    void languageRule()
+    {
+        QFETCH(QStringList, preferred);
+        QFETCH(bool, english);
+        std::vector<std::string> list;
+        for (const QString& entry : preferred) {
+            list.push_back(entry.toStdString());
+        }
+        QCOMPARE(languageOf(list) == Language::English, english);
+        QCOMPARE(QString::fromUtf8(languageCode(languageOf(list)).data()), english ? "en" : "de");
     }
 
     // A preset or pattern is named before the angles; the presets are found by their values.

@@ -135,9 +135,12 @@ const char* told(std::string text)
     return words.c_str();
 }
 
+// The page's language, for every word below.
+planning::Language language = planning::Language::German;
+
 const planning::FieldWords& fieldOf(int field)
 {
-    return field == 0 ? planning::kSpacingField : planning::kAngleField;
+    return field == 0 ? planning::spacingField(language) : planning::angleField(language);
 }
 
 void keepRows(const std::vector<planning::Nearest>& rows)
@@ -252,7 +255,7 @@ SAW_EXPORT(sawPresetValues) const std::int32_t* sawPresetValues(int index)
 
 SAW_EXPORT(sawPresetCaption) const char* sawPresetCaption(int index)
 {
-    return planning::kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))].caption;
+    return planning::presetCaption(std::clamp(index, 0, sawPresetCount() - 1), language).data();
 }
 
 // Where the answers lie in memory, as JSON (see layoutText).
@@ -264,10 +267,30 @@ SAW_EXPORT(sawLayout) const char* sawLayout()
 
 // --- Words around the numbers, each from planning/wording.h; the text is at the pointer returned ------
 
+// The language of the page's user, from the browser's list of languages: the typed text holds the
+// entries, one per line (most wanted first); 0 German, 1 English.
+SAW_EXPORT(sawLanguageOf) int sawLanguageOf()
+{
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (start <= typed.size()) {
+        const size_t end = std::min(typed.find('\n', start), typed.size());
+        entries.push_back(typed.substr(start, end - start));
+        start = end + 1;
+    }
+    return planning::languageOf(entries) == planning::Language::English ? 1 : 0;
+}
+
+// The language of every word the module tells from now on: 0 German, 1 English.
+SAW_EXPORT(sawSetLanguage) void sawSetLanguage(int english)
+{
+    language = english == 1 ? planning::Language::English : planning::Language::German;
+}
+
 // A pattern's name, 0 (Kugel) to 4 (Acht); empty outside.
 SAW_EXPORT(sawPatternName) const char* sawPatternName(int pattern)
 {
-    return told(std::string(planning::patternName(pattern)));
+    return told(std::string(planning::patternName(pattern, language)));
 }
 
 SAW_EXPORT(sawPatternCount) int sawPatternCount()
@@ -277,19 +300,19 @@ SAW_EXPORT(sawPatternCount) int sawPatternCount()
 
 SAW_EXPORT(sawPatternChoices) const char* sawPatternChoices()
 {
-    return told(planning::patternChoices());
+    return told(planning::patternChoices(language));
 }
 
 // The scene's label of one angle, percent 100 or 75.
 SAW_EXPORT(sawSceneLabel) const char* sawSceneLabel(int percent, int degrees)
 {
-    return told(planning::sceneLabel(percent, degrees));
+    return told(planning::sceneLabel(percent, degrees, language));
 }
 
 // An angle as the page's large numbers show it.
 SAW_EXPORT(sawShownAngle) const char* sawShownAngle(int degrees)
 {
-    return told(planning::shownAngle(degrees));
+    return told(planning::shownAngle(degrees, language));
 }
 
 // The two angles as a screen reader says them, with the typed text (a preset's or pattern's name, or
@@ -299,7 +322,7 @@ SAW_EXPORT(sawSpokenAngles) const char* sawSpokenAngles(int angle100, int angle7
     planning::Angles angles;
     angles.angle100 = angle100;
     angles.angle75 = angle75;
-    return told(planning::spokenAngles(typed, angles));
+    return told(planning::spokenAngles(typed, angles, language));
 }
 
 // One of a field's words: part 0 prefix, 1 suffix, 2 accessible name, 3 hint; field 0 the spacing,
@@ -386,7 +409,7 @@ SAW_EXPORT(sawRenderedSources) const double* sawRenderedSources()
 
 SAW_EXPORT(sawListenCredit) const char* sawListenCredit()
 {
-    return planning::listening::kHeadResponsesCredit;
+    return planning::listening::headResponsesCredit(language);
 }
 
 // The render's rate, the frames of one source's stretch and the lead before its burst.
