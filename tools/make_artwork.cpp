@@ -28,8 +28,14 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979 / 180.0;
 
+// A section's name in the program's two languages.
+struct SectionName {
+    const char* german;
+    const char* english;
+};
+
 struct Section {
-    const char* name;
+    SectionName name;
     QColor chair;
     std::initializer_list<double> radii;
     double fromDeg;
@@ -50,7 +56,7 @@ QImage canvasOf(int width, int height, int scale, QImage::Format format)
     return image;
 }
 
-QImage orchestra(int scale)
+QImage orchestra(int scale, bool english)
 {
     QImage image = canvasOf(546, 442, scale, QImage::Format_RGB32);
     image.fill(QColor(232, 228, 220));
@@ -77,16 +83,16 @@ QImage orchestra(int scale)
     p.drawPie(QRectF(conductor.x() - 138, conductor.y() - 138, 276, 276), 50 * 16, 80 * 16);
 
     const Section sections[] = {
-        {"1. Violinen", QColor(150, 172, 150), {62, 84, 106, 128}, -86, -48},
-        {"2. Violinen", QColor(140, 164, 178), {62, 84, 106, 128}, -42, -8},
-        {"Bratschen", QColor(176, 160, 186), {62, 84, 106, 128}, 8, 42},
-        {"Violoncelli", QColor(188, 168, 140), {62, 84, 106}, 48, 86},
-        {"Kontrabässe", QColor(170, 150, 126), {146, 166}, 58, 82},
-        {"Holzbläser", QColor(158, 178, 160), {154, 176}, -26, 26},
-        {"Hörner", QColor(196, 178, 132), {160, 180}, -54, -32},
-        {"Blechbläser", QColor(200, 184, 128), {204, 224}, -26, 30},
-        {"Schlagwerk", QColor(172, 164, 160), {246}, -14, 14},
-        {"Harfe", QColor(184, 170, 190), {176}, -74, -64},
+        {{"1. Violinen", "1st violins"}, QColor(150, 172, 150), {62, 84, 106, 128}, -86, -48},
+        {{"2. Violinen", "2nd violins"}, QColor(140, 164, 178), {62, 84, 106, 128}, -42, -8},
+        {{"Bratschen", "Violas"}, QColor(176, 160, 186), {62, 84, 106, 128}, 8, 42},
+        {{"Violoncelli", "Cellos"}, QColor(188, 168, 140), {62, 84, 106}, 48, 86},
+        {{"Kontrabässe", "Double basses"}, QColor(170, 150, 126), {146, 166}, 58, 82},
+        {{"Holzbläser", "Woodwinds"}, QColor(158, 178, 160), {154, 176}, -26, 26},
+        {{"Hörner", "Horns"}, QColor(196, 178, 132), {160, 180}, -54, -32},
+        {{"Blechbläser", "Brass"}, QColor(200, 184, 128), {204, 224}, -26, 30},
+        {{"Schlagwerk", "Percussion"}, QColor(172, 164, 160), {246}, -14, 14},
+        {{"Harfe", "Harp"}, QColor(184, 170, 190), {176}, -74, -64},
     };
 
     QFont labelFont;
@@ -118,7 +124,7 @@ QImage orchestra(int scale)
             outer = std::max(outer, r);
         }
         const QPointF at = polar(conductor, (inner + outer) / 2, (s.fromDeg + s.toDeg) / 2);
-        const QString name = QString::fromUtf8(s.name);
+        const QString name = QString::fromUtf8(english ? s.name.english : s.name.german);
         QRectF box = p.fontMetrics().boundingRect(name).toRectF().adjusted(-3, -1, 3, 1);
         box.moveCenter(at);
         p.setPen(Qt::NoPen);
@@ -139,7 +145,7 @@ QImage orchestra(int scale)
     p.setBrush(QColor(120, 110, 100));
     p.drawEllipse(conductor, 5, 5);
     p.setPen(QColor(104, 92, 76));
-    p.drawText(QPointF(conductor.x() + 16, conductor.y() + 4), QStringLiteral("Dirigent"));
+    p.drawText(QPointF(conductor.x() + 16, conductor.y() + 4), english ? QStringLiteral("Conductor") : QStringLiteral("Dirigent"));
 
     // The edge of the hall floor where the pair stands: between the stage and the microphones, well
     // above the angle labels (baselines 397 and 417), whose tops rise with a larger desktop font.
@@ -281,7 +287,8 @@ int main(int argc, char** argv)
         const auto name = [scale](const char* file) {
             return scale == 1 ? QString::fromUtf8(file) : pictures::twiceName(file);
         };
-        ok = save(orchestra(scale), folder, name(pictures::kOrchestraFile), "PPM") && ok;
+        ok = save(orchestra(scale, false), folder, name(pictures::kOrchestraFile), "PPM") && ok;
+        ok = save(orchestra(scale, true), folder, name(pictures::kOrchestraFileEnglish), "PPM") && ok;
         ok = save(logo(scale), folder, name(pictures::kLogoFile)) && ok;
         for (size_t i = 0; i < pictures::kSymbolFiles.size(); ++i) {
             ok = save(patternSymbol(a[i], scale), folder, name(pictures::kSymbolFiles[i])) && ok;

@@ -19,9 +19,14 @@ namespace pictures {
 
 namespace {
 
-// Positions in kFiles.
-enum Slot { OrchesterSlot, Kugel, BreiteNiere, Niere, Hyperniere, Acht, Logo, SlotCount };
-static_assert(SlotCount == kFiles.size());
+// Positions in kFiles, then the English orchestra.
+enum Slot { OrchesterSlot, Kugel, BreiteNiere, Niere, Hyperniere, Acht, Logo, OrchesterEnglishSlot, SlotCount };
+static_assert(OrchesterEnglishSlot == kFiles.size());
+
+const char* fileOf(Slot slot)
+{
+    return slot == OrchesterEnglishSlot ? kOrchestraFileEnglish : kFiles[slot];
+}
 
 // A file as the file system describes it: a broken picture is read again only once it changed.
 struct FileStamp {
@@ -91,7 +96,7 @@ const QImage* load(Slot slot, std::optional<QSize> twiceOf = std::nullopt)
     if (folder.isEmpty()) {
         return nullptr;
     }
-    const QString name = twiceOf ? twiceName(kFiles[slot]) : QString::fromUtf8(kFiles[slot]);
+    const QString name = twiceOf ? twiceName(fileOf(slot)) : QString::fromUtf8(fileOf(slot));
     const QString path = QDir(folder).filePath(name);
     if (!QFileInfo(path).isFile()) {
         return nullptr;
@@ -295,6 +300,10 @@ const QImage* SymboleHyperniere()
 const QImage* Orchester()
 {
     return load(OrchesterSlot);
+}
+const QImage* OrchesterEnglish()
+{
+    return load(OrchesterEnglishSlot);
 }
 const QImage* Velmorlogo()
 {

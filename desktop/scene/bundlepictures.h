@@ -21,6 +21,10 @@ inline constexpr const char* kLogoFile = "Velmor-logo";
 inline constexpr std::array<const char*, 7> kFiles = {
     kOrchestraFile, kSymbolFiles[0], kSymbolFiles[1], kSymbolFiles[2], kSymbolFiles[3], kSymbolFiles[4], kLogoFile};
 
+// The orchestra with its sections named in English, for the English program; beside the seven, and
+// the German orchestra stands in where it is missing.
+inline constexpr const char* kOrchestraFileEnglish = "Orchester-en";
+
 // Each picture is also drawn with twice the pixels each way, for screens with a pixel ratio of 2, in
 // a file of its name with "@2x" added ("Orchester@2x"), as Qt names such pictures.
 inline constexpr const char* kTwiceSuffix = "@2x";
@@ -50,6 +54,7 @@ const QImage* SymboleNiere();
 const QImage* SymboleKugel();
 const QImage* SymboleHyperniere();
 const QImage* Orchester();
+const QImage* OrchesterEnglish();
 const QImage* Velmorlogo();
 
 // What to draw of a picture on a device with the given pixel ratio: above 1, the same picture drawn
