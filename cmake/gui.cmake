@@ -19,6 +19,7 @@ add_library(saw_gui STATIC
     desktop/menubar1.cpp
     desktop/menuhandlers.cpp
     desktop/qttranslation.cpp
+    desktop/uilanguage.cpp
     desktop/windowregistry.cpp
     desktop/fenster1_menus.cpp
     desktop/fenster1_open.cpp
@@ -33,12 +34,23 @@ add_library(saw_gui STATIC
     desktop/infofenster.h
     desktop/menubar1.h
     desktop/qttranslation.h
+    desktop/uilanguage.h
 )
 target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_link_libraries(saw_gui PUBLIC saw_model saw_planning saw_listening Qt6::Widgets Qt6::Multimedia
                       PRIVATE saw_audiofile saw_warnings)
+
+# The program's texts are German in the source; the English ones come from translations/, made into
+# a .qm by lrelease and carried inside the executable (":/i18n"). `cmake --build --target
+# update_translations` runs lupdate over the program's sources to bring new texts into the file.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+file(GLOB_RECURSE saw_translated_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/desktop/*.cpp
+     ${PROJECT_SOURCE_DIR}/desktop/*.h)
+qt_add_translations(saw_gui TS_FILES translations/stereo-aufnahmewinkel_en.ts SOURCES ${saw_translated_sources}
+                    LUPDATE_OPTIONS -source-language de -target-language en -locations none
+                    LRELEASE_OPTIONS -nounfinished -removeidentical)
 
 # Whether a display can be reached is asked of the X server directly, before Qt connects.
 find_package(X11 REQUIRED)

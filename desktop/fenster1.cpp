@@ -6,6 +6,7 @@
 #include "desktop/widgets/fieldaccessible.h"
 #include "desktop/widgets/spokennotice.h"
 #include "desktop/hoerprobe.h"
+#include "desktop/uilanguage.h"
 #include "desktop/windowregistry.h"
 #include "planning/wording.h"
 
@@ -105,25 +106,26 @@ void Fenster1::CreateControls()
     staticText2_->setAttribute(Qt::WA_TransparentForMouseEvents); // presses reach the scene below
     staticText2_->setTextInteractionFlags(Qt::NoTextInteraction);
 
-    slider1_ = makeSlider(content, {20, 480, 125, 16}, planning::kSpacingField.maximum, 65, 20);
-    slider2_ = makeSlider(content, {175, 480, 100, 16}, planning::kAngleField.maximum, 0, 10);
+    const planning::FieldWords& spacingWords = planning::spacingField(ui::language());
+    const planning::FieldWords& angleWords = planning::angleField(ui::language());
+    slider1_ = makeSlider(content, {20, 480, 125, 16}, spacingWords.maximum, 65, 20);
+    slider2_ = makeSlider(content, {175, 480, 100, 16}, angleWords.maximum, 0, 10);
     slider3_ = makeSlider(content, {300, 480, 102, 16}, 4, 2, 1);
 
     canvas2_ = new Canvas(content);
     canvas2_->setGeometry(370, 512, 32, 32);
 
-    editField1_ = makeField(content, {20, 518, 125, 22},
-                            QString::fromStdString(planning::fieldText(planning::kSpacingField, 65)));
-    editField2_ =
-        makeField(content, {175, 518, 100, 22}, QString::fromStdString(planning::fieldText(planning::kAngleField, 0)));
+    editField1_ =
+        makeField(content, {20, 518, 125, 22}, QString::fromStdString(planning::fieldText(spacingWords, 65)));
+    editField2_ = makeField(content, {175, 518, 100, 22}, QString::fromStdString(planning::fieldText(angleWords, 0)));
 
-    pushButton2_ = new QPushButton(QStringLiteral("Info"), content);
+    pushButton2_ = new QPushButton(tr("Info"), content);
     pushButton2_->setGeometry(457, 524, 89, 20);
     pushButton2_->setFont(textSize12());
     pushButton2_->setAutoDefault(false);
     pushButton2_->setDefault(false);
 
-    staticText1_ = new QLabel(QStringLiteral("Char. 0.5"), content);
+    staticText1_ = new QLabel(coefficientText(0.5f), content); // cardioid, where the pattern slider starts
     staticText1_->setGeometry(300, 512, 68, 32);
     staticText1_->setFont(textSize12());
     staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -135,16 +137,16 @@ void Fenster1::CreateControls()
     // The value controls get their descriptions with the recording angles (speakAngles); the pattern
     // slider's name follows the pattern. The two labels are read by their own text ("Char. 0.5",
     // "ORTF"), so they have no fixed name.
-    describe(canvas1_, "Szene mit Aufnahmewinkeln", "");
-    staticText2_->setAccessibleDescription(QStringLiteral("Gewählte Technik"));
-    describe(slider1_, "Abstand", "");
-    describe(slider2_, "Winkel", "");
-    describe(slider3_, "Richtcharakteristik", "");
-    describe(canvas2_, "Symbol der Richtcharakteristik", "Polardiagramm der gewählten Richtcharakteristik");
-    describe(editField1_, planning::kSpacingField.name.data(), "");
-    describe(editField2_, planning::kAngleField.name.data(), "");
-    describe(pushButton2_, "Info", "Zeigt Erklärungen und den Schalter live drag");
-    staticText1_->setAccessibleDescription(QStringLiteral("Koeffizient der Richtcharakteristik"));
+    describe(canvas1_, tr("Szene mit Aufnahmewinkeln"), QString());
+    staticText2_->setAccessibleDescription(tr("Gewählte Technik"));
+    describe(slider1_, tr("Abstand"), QString());
+    describe(slider2_, tr("Winkel"), QString());
+    describe(slider3_, tr("Richtcharakteristik"), QString());
+    describe(canvas2_, tr("Symbol der Richtcharakteristik"), tr("Polardiagramm der gewählten Richtcharakteristik"));
+    describe(editField1_, ui::text(spacingWords.name), QString());
+    describe(editField2_, ui::text(angleWords.name), QString());
+    describe(pushButton2_, tr("Info"), tr("Zeigt Erklärungen und den Schalter live drag"));
+    staticText1_->setAccessibleDescription(tr("Koeffizient der Richtcharakteristik"));
 
     slider1_->setFocusPolicy(Qt::StrongFocus);
     slider2_->setFocusPolicy(Qt::StrongFocus);

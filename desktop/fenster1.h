@@ -94,6 +94,8 @@ public:
     void rememberAngles(const model::SearchResult& result);
     void speakAngles(bool aloud);
     QString patternName() const;
+    // A pattern's coefficient as the label under the pattern slider shows it: "Char. 0.5".
+    static QString coefficientText(float a);
 
     // Spacing, angle and pattern entry.
     void Updateab();

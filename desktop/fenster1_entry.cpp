@@ -6,6 +6,7 @@
 #include "desktop/fenster1.h"
 
 #include "model/fieldtext.h"
+#include "desktop/uilanguage.h"
 #include "planning/wording.h"
 
 #include <QLabel>
@@ -19,6 +20,16 @@ QString canonical(const planning::FieldWords& field, int value)
     return QString::fromStdString(planning::fieldText(field, value));
 }
 
+const planning::FieldWords& spacingWords()
+{
+    return planning::spacingField(ui::language());
+}
+
+const planning::FieldWords& angleWords()
+{
+    return planning::angleField(ui::language());
+}
+
 bool takesValue(const QString& key)
 {
     return key == QChar(13) || key == QChar(3); // Return, keypad Enter
@@ -28,25 +39,25 @@ bool takesValue(const QString& key)
 
 void Fenster1::readSpacingField()
 {
-    micab = planning::readField(planning::kSpacingField, editField1_->text().toStdString());
+    micab = planning::readField(spacingWords(), editField1_->text().toStdString());
 }
 
 void Fenster1::readAngleField()
 {
-    micalpha = planning::readField(planning::kAngleField, editField2_->text().toStdString());
+    micalpha = planning::readField(angleWords(), editField2_->text().toStdString());
 }
 
 void Fenster1::Updateab()
 {
     Position();
     slider1_->setValue(micab);
-    editField1_->setText(canonical(planning::kSpacingField, micab));
+    editField1_->setText(canonical(spacingWords(), micab));
 }
 
 void Fenster1::UpdateWinkel()
 {
     slider2_->setValue(micalpha);
-    editField2_->setText(canonical(planning::kAngleField, micalpha));
+    editField2_->setText(canonical(angleWords(), micalpha));
 }
 
 void Fenster1::Slider1_ValueChanged()
@@ -54,7 +65,7 @@ void Fenster1::Slider1_ValueChanged()
     micab = slider1_->value();
     Position();
     Updatepic(!inDrag);
-    editField1_->setText(canonical(planning::kSpacingField, micab));
+    editField1_->setText(canonical(spacingWords(), micab));
 }
 
 void Fenster1::Slider2_ValueChanged()
@@ -69,7 +80,13 @@ void Fenster1::Slider3_ValueChanged()
     micA = mchar[static_cast<size_t>(slider3_->value())];
     Updatepic(!inDrag);
     canvas2_->update();
-    staticText1_->setText(QStringLiteral("Char. ") + QString::fromStdString(model::shortestDecimal(micA)));
+    staticText1_->setText(coefficientText(micA));
+}
+
+QString Fenster1::coefficientText(float a)
+{
+    //: The pattern's coefficient under the pattern slider, "Char." short for the polar pattern
+    return tr("Char. %1").arg(QString::fromStdString(model::shortestDecimal(a)));
 }
 
 bool Fenster1::EditField1_KeyDown(const QString& key)

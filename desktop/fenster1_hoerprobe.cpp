@@ -45,10 +45,9 @@ bool Fenster1::_HoerprobeAnhalten_Action()
 bool Fenster1::_HoerprobeSpeichern_Action()
 {
     const bool headphones = hoerprobe_->mode() == planning::listening::Mode::Headphones;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Hörprobe speichern"),
-                                                      headphones ? QStringLiteral("Hörprobe Kopfhörer.wav")
-                                                                 : QStringLiteral("Hörprobe Lautsprecher.wav"),
-                                                      QStringLiteral("Audiodateien (*.wav *.flac)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Hörprobe speichern"), headphones ? tr("Hörprobe Kopfhörer.wav") : tr("Hörprobe Lautsprecher.wav"),
+        tr("Audiodateien (*.wav *.flac)"));
     if (!path.isEmpty()) {
         saveHoerprobe(path);
     }
@@ -68,7 +67,7 @@ void Fenster1::tellHoerprobeFailed()
 {
     // A message of its own window: the scene and the controls go on answering meanwhile.
     auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Hörprobe"), hoerprobe_->message(), QMessageBox::Ok, this);
+        new QMessageBox(QMessageBox::Warning, tr("Hörprobe"), hoerprobe_->message(), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("HoerprobeMeldung"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -1,6 +1,8 @@
 // The six classic arrangements, each loaded in one step with its name shown over the scene.
 #include "desktop/fenster1.h"
+#include "desktop/uilanguage.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -16,7 +18,7 @@ bool Fenster1::applyPreset(int index)
     Updateab();
     UpdateWinkel();
     Updatepic(true);
-    staticText2_->setText(QString::fromUtf8(p.caption)); // after the last redraw, so the name stays until the next one
+    staticText2_->setText(ui::text(planning::presetCaption(index, ui::language()))); // after the last redraw, so the name stays until the next one
     preset = true;
     return true;
 }

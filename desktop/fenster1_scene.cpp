@@ -2,6 +2,7 @@
 #include "desktop/fenster1.h"
 
 #include "desktop/scene/bundlepictures.h"
+#include "desktop/uilanguage.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
 
@@ -109,7 +110,11 @@ void Fenster1::Updatepic(bool recalc)
     // The microphones, edges and labels of earlier redraws stay wherever the orchestra leaves the
     // scene uncovered: a smaller picture, transparent pixels, or none at all.
     // On a scene with more pixels, the orchestra drawn with as many, where it ships so.
-    const QImage* orchestra = pictures::forPixelRatio(pictures::Orchester(), scenePicture.pixelRatio());
+    // The English program shows the sections named in English, or the German picture where that is missing.
+    const QImage* ownPicture =
+        ui::language() == planning::Language::English ? pictures::OrchesterEnglish() : nullptr;
+    const QImage* orchestra =
+        pictures::forPixelRatio(ownPicture != nullptr ? ownPicture : pictures::Orchester(), scenePicture.pixelRatio());
     if (orchestra == nullptr || !scenePicture.coveredBy(*orchestra)) {
         g.fill(kPlainStage);
     }
@@ -164,7 +169,7 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     g.drawLine(apexX, apexY, model::whole(w / 2.0 - dx), endY);
     g.drawLine(apexX, apexY, model::whole(w / 2.0 + dx), endY);
 
-    const QString label = QString::fromStdString(planning::sceneLabel(full ? 100 : 75, model::labelValue(halfangle)));
+    const QString label = QString::fromStdString(planning::sceneLabel(full ? 100 : 75, model::labelValue(halfangle), ui::language()));
     g.drawString(label, 20, ypos + 35 + 20 * kind);
 }
 

@@ -5,6 +5,7 @@
 #include "desktop/fenster1.h"
 #include "desktop/widgets/spokennotice.h"
 #include "desktop/hoerprobe.h"
+#include "desktop/uilanguage.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
 
@@ -13,25 +14,17 @@
 #include <QLineEdit>
 #include <QSlider>
 
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 QString Fenster1::patternName() const
 {
-    return fromUtf8(planning::patternName(slider3_->value()));
+    return ui::text(planning::patternName(slider3_->value(), ui::language()));
 }
 
 void Fenster1::rememberAngles(const model::SearchResult& result)
 {
-    spokenAngles = fromUtf8(planning::spokenAngles(planning::anglesOf(result)));
-    canvas1_->setAccessibleDescription(QStringLiteral("Aufnahmewinkel ") + spokenAngles +
-                                       QStringLiteral(". Abstand %1 cm, Winkel %2 Grad.").arg(micab).arg(micalpha));
+    spokenAngles = QString::fromStdString(planning::spokenAngles(planning::anglesOf(result), ui::language()));
+    //: The scene's description: the spoken angles, then the spacing and the axis angle
+    canvas1_->setAccessibleDescription(
+        tr("Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.").arg(spokenAngles).arg(micab).arg(micalpha));
 
     // A drag step is not spoken: the angles are spoken once, when the microphone is let go.
     if (!inDrag && !speechPending) {
@@ -53,16 +46,16 @@ void Fenster1::speakAngles(bool aloud)
 {
     speechPending = false;
     const std::pair<QWidget*, QString> hints[] = {
-        {slider1_, fromUtf8(planning::kSpacingField.hint)},
-        {slider2_, fromUtf8(planning::kAngleField.hint)},
-        {slider3_, QString::fromStdString(planning::patternChoices())},
-        {editField1_, QStringLiteral("Abstand eingeben und mit der Eingabetaste übernehmen")},
-        {editField2_, QStringLiteral("Winkel eingeben und mit der Eingabetaste übernehmen")},
+        {slider1_, ui::text(planning::spacingField(ui::language()).hint)},
+        {slider2_, ui::text(planning::angleField(ui::language()).hint)},
+        {slider3_, QString::fromStdString(planning::patternChoices(ui::language()))},
+        {editField1_, tr("Abstand eingeben und mit der Eingabetaste übernehmen")},
+        {editField2_, tr("Winkel eingeben und mit der Eingabetaste übernehmen")},
     };
     for (const auto& [control, hint] : hints) {
         control->setAccessibleDescription(spokenAngles + QStringLiteral(". ") + hint);
     }
-    slider3_->setAccessibleName(QStringLiteral("Richtcharakteristik: ") + patternName());
+    slider3_->setAccessibleName(tr("Richtcharakteristik: %1").arg(patternName()));
     if (!aloud) {
         return;
     }

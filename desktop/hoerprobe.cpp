@@ -13,8 +13,10 @@
 
 namespace {
 
-constexpr auto kNoOutput = "Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver (PulseAudio oder "
-                           "PipeWire) mit einem Ausgabegerät; alles andere arbeitet wie bisher.";
+constexpr auto kNoOutput = QT_TRANSLATE_NOOP("Hoerprobe",
+                                             "Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver "
+                                             "(PulseAudio oder PipeWire) mit einem Ausgabegerät; alles andere "
+                                             "arbeitet wie bisher.");
 
 planning::listening::Render renderOf(Hoerprobe::Pair pair, planning::listening::Mode mode)
 {
@@ -38,7 +40,7 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     stop();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        message_ = QString::fromUtf8(kNoOutput);
+        message_ = tr(kNoOutput);
         return false;
     }
     QAudioFormat format;
@@ -78,7 +80,7 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     sink_->start(&buffer_);
     if (sink_->error() != QAudio::NoError) {
         stop();
-        message_ = QString::fromUtf8(kNoOutput);
+        message_ = tr(kNoOutput);
         return false;
     }
     return true;
@@ -111,22 +113,20 @@ bool Hoerprobe::save(Pair pair, planning::listening::Mode mode, const QString& p
 {
     planning::audiofile::Format format{};
     if (!planning::audiofile::formatOf(path.toStdString(), format)) {
-        message_ = QStringLiteral("Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.")
-                       .arg(QFileInfo(path).fileName());
+        message_ = tr("Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.").arg(QFileInfo(path).fileName());
         return false;
     }
     std::string error;
     const std::vector<char> bytes = planning::audiofile::encode(renderOf(pair, mode), format, error);
     if (bytes.empty()) {
-        message_ =
-            QStringLiteral("Die Hörprobe konnte nicht gespeichert werden: %1").arg(QString::fromStdString(error));
+        message_ = tr("Die Hörprobe konnte nicht gespeichert werden: %1").arg(QString::fromStdString(error));
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit()) {
-        message_ = QStringLiteral("Die Hörprobe konnte nicht gespeichert werden: %1").arg(file.errorString());
+        message_ = tr("Die Hörprobe konnte nicht gespeichert werden: %1").arg(file.errorString());
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "infofenster.h"
 
+#include "desktop/uilanguage.h"
+
 #include "desktop/menubar1.h"
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/widgets/canvas.h"
@@ -36,8 +38,7 @@ InfoFenster::~InfoFenster()
 
 QString InfoFenster::infoText()
 {
-    return QStringLiteral(
-               "Info zu Tondora\n\n"
+    return tr("Info zu Tondora\n\n"
                "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
                "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können "
                "alternativ "
@@ -57,14 +58,14 @@ QString InfoFenster::infoText()
                // are named.
                "Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie "
                "nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. ") +
-           QString::fromUtf8(planning::listening::kHeadResponsesCredit);
+           QString::fromUtf8(planning::listening::headResponsesCredit(ui::language()));
 }
 
 void InfoFenster::Layout()
 {
     setWindowTitle(QString());
     // No title on screen, but a screen reader names the window when it comes to the front.
-    setAccessibleName(QStringLiteral("Info zu Tondora"));
+    setAccessibleName(tr("Info zu Tondora"));
     // A dialog, so that it can belong to the main window (see showEvent).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -106,20 +107,20 @@ void InfoFenster::CreateControls()
     showSelection(false);
     editField1_->installEventFilter(this);
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setGeometry(309, 323, 80, 20);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &InfoFenster::OKButton_Action);
 
-    checkBox1_ = new QCheckBox(QStringLiteral("live drag"), this);
+    checkBox1_ = new QCheckBox(tr("live drag"), this);
     checkBox1_->setGeometry(309, 274, 89, 25);
     checkBox1_->setChecked(true);
 
-    describe(canvas1_, "Logo von Velmor", "");
-    describe(staticText2_, "Rechtehinweis", "");
-    describe(editField1_, "Info-Text", "Erklärung des Programms");
-    describe(okButton_, "OK", "Schließt das Info-Fenster");
-    describe(checkBox1_, "live drag", "Aufnahmewinkel schon während des Ziehens der Mikrofone neu berechnen");
+    describe(canvas1_, tr("Logo von Velmor"), QString());
+    describe(staticText2_, tr("Rechtehinweis"), QString());
+    describe(editField1_, tr("Info-Text"), tr("Erklärung des Programms"));
+    describe(okButton_, tr("OK"), tr("Schließt das Info-Fenster"));
+    describe(checkBox1_, tr("live drag"), tr("Aufnahmewinkel schon während des Ziehens der Mikrofone neu berechnen"));
 
     QWidget::setTabOrder(editField1_, canvas1_);
     QWidget::setTabOrder(okButton_, checkBox1_);

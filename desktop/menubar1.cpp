@@ -2,7 +2,9 @@
 
 #include "menuhandlers.h"
 
+#include "desktop/uilanguage.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ struct Item {
     const char* caption; // "-" for a separator
     const char* shortcut;
     QAction::MenuRole role;
+    bool translated = true; // the caption is one of this menu bar's texts, not one from planning
 };
 
 // Cut, copy, paste and select-all act on the focused text through the widgets' own editing.
@@ -57,7 +60,7 @@ void buildMenu(QMenuBar* bar, const char* titleName, const QString& title, const
         if (QString::fromUtf8(row.caption) == "-") {
             action = menu->addSeparator();
         } else {
-            action = menu->addAction(QString::fromUtf8(row.caption));
+            action = menu->addAction(row.translated ? MenuBar1::tr(row.caption) : QString::fromUtf8(row.caption));
             action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
             const QString name = QString::fromUtf8(row.name);
             if (name.startsWith("Edit")) {
@@ -102,39 +105,42 @@ QAction* MenuBar1::item(const QString& name) const
 
 void MenuBar1::Untitled2()
 {
-    buildMenu(this, "AblageMenu", QStringLiteral("Ablage"),
+    buildMenu(this, "AblageMenu", tr("Ablage"),
               {
-                  {"AblageSchließen", "Schließen", "Ctrl+W", QAction::NoRole},
+                  {"AblageSchließen", QT_TR_NOOP("Schließen"), "Ctrl+W", QAction::NoRole},
                   {"UntitledSeparator", "-", "", QAction::NoRole},
-                  {"AblageBeenden", "Beenden", "Ctrl+Q", QAction::QuitRole},
+                  {"AblageBeenden", QT_TR_NOOP("Beenden"), "Ctrl+Q", QAction::QuitRole},
                   {"UntitledSeparator0", "-", "", QAction::NoRole},
-                  {"AblageUeber", "Über Tondora", "Ctrl+I", QAction::AboutRole},
+                  {"AblageUeber", QT_TR_NOOP("Über Tondora"), "Ctrl+I", QAction::AboutRole},
               });
 }
 
 void MenuBar1::Untitled3()
 {
     std::vector<Item> items = {
-        {"EditCut", "&Ausschneiden", "Ctrl+X", QAction::NoRole},
-        {"EditCopy", "&Kopieren", "Ctrl+C", QAction::NoRole},
-        {"EditPaste", "&Einfügen", "Ctrl+V", QAction::NoRole},
-        {"EditSelectAll", "&Alles auswählen", "Ctrl+A", QAction::NoRole},
+        {"EditCut", QT_TR_NOOP("&Ausschneiden"), "Ctrl+X", QAction::NoRole},
+        {"EditCopy", QT_TR_NOOP("&Kopieren"), "Ctrl+C", QAction::NoRole},
+        {"EditPaste", QT_TR_NOOP("&Einfügen"), "Ctrl+V", QAction::NoRole},
+        {"EditSelectAll", QT_TR_NOOP("&Alles auswählen"), "Ctrl+A", QAction::NoRole},
         {"UntitledSeparator1", "-", "", QAction::NoRole},
     };
-    for (const planning::Preset& preset : planning::kPresets) {
-        items.push_back({preset.itemName, preset.caption, preset.shortcut, QAction::NoRole});
+    // The presets' names are the field's own words, from planning in the program's language.
+    for (size_t i = 0; i < planning::kPresets.size(); ++i) {
+        const planning::Preset& preset = planning::kPresets[i];
+        items.push_back({preset.itemName, planning::presetCaption(static_cast<int>(i), ui::language()).data(),
+                         preset.shortcut, QAction::NoRole, false});
     }
-    buildMenu(this, "EditMenu", QStringLiteral("&Bearbeiten"), items);
+    buildMenu(this, "EditMenu", tr("&Bearbeiten"), items);
 }
 
 void MenuBar1::HoerprobeMenu()
 {
-    buildMenu(this, "HoerprobeMenu", QStringLiteral("&Hörprobe"),
+    buildMenu(this, "HoerprobeMenu", tr("&Hörprobe"),
               {
-                  {"HoerprobeLautsprecher", "Über &Lautsprecher anhören", "", QAction::NoRole},
-                  {"HoerprobeKopfhoerer", "Über &Kopfhörer anhören", "", QAction::NoRole},
-                  {"HoerprobeAnhalten", "&Anhalten", "", QAction::NoRole},
+                  {"HoerprobeLautsprecher", QT_TR_NOOP("Über &Lautsprecher anhören"), "", QAction::NoRole},
+                  {"HoerprobeKopfhoerer", QT_TR_NOOP("Über &Kopfhörer anhören"), "", QAction::NoRole},
+                  {"HoerprobeAnhalten", QT_TR_NOOP("&Anhalten"), "", QAction::NoRole},
                   {"UntitledSeparator2", "-", "", QAction::NoRole},
-                  {"HoerprobeSpeichern", "Als Audiodatei &speichern …", "", QAction::NoRole},
+                  {"HoerprobeSpeichern", QT_TR_NOOP("Als Audiodatei &speichern …"), "", QAction::NoRole},
               });
 }

@@ -50,6 +50,10 @@ target_link_libraries(tst_hoerprobe PRIVATE PkgConfig::SNDFILE)
 set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
 saw_add_gui_test(tst_translation)
+# The program for a desktop that asks for English.
+saw_add_gui_test(tst_english)
+set_tests_properties(tst_english PROPERTIES ENVIRONMENT
+                     "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)
@@ -93,3 +97,8 @@ add_test(NAME a11y_atspi_fields
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_fields.py
                  $<TARGET_FILE:stereo-aufnahmewinkel>)
 set_tests_properties(a11y_atspi_fields PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+
+# Every text of the program has its English translation, and none is left over.
+add_test(NAME translations_complete
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/translations_check.sh $<TARGET_FILE:Qt6::lupdate>
+                 ${PROJECT_SOURCE_DIR}/translations/stereo-aufnahmewinkel_en.ts ${PROJECT_SOURCE_DIR}/desktop)

@@ -12,9 +12,9 @@ inline QFont textSize12()
     return font;
 }
 
-// The German name and description a screen reader gives for a control.
-inline void describe(QWidget* control, const char* name, const char* description)
+// The name and description a screen reader gives for a control, in the program's language.
+inline void describe(QWidget* control, const QString& name, const QString& description)
 {
-    control->setAccessibleName(QString::fromUtf8(name));
-    control->setAccessibleDescription(QString::fromUtf8(description));
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
 }

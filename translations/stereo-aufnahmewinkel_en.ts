@@ -1,0 +1,218 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>Fenster1</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Szene mit Aufnahmewinkeln</source>
+        <translation>Scene with recording angles</translation>
+    </message>
+    <message>
+        <source>Gewählte Technik</source>
+        <translation>Chosen technique</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Richtcharakteristik</source>
+        <translation>Polar pattern</translation>
+    </message>
+    <message>
+        <source>Symbol der Richtcharakteristik</source>
+        <translation>Polar pattern symbol</translation>
+    </message>
+    <message>
+        <source>Polardiagramm der gewählten Richtcharakteristik</source>
+        <translation>Polar diagram of the chosen pattern</translation>
+    </message>
+    <message>
+        <source>Zeigt Erklärungen und den Schalter live drag</source>
+        <translation>Shows explanations and the live drag switch</translation>
+    </message>
+    <message>
+        <source>Koeffizient der Richtcharakteristik</source>
+        <translation>Coefficient of the polar pattern</translation>
+    </message>
+    <message>
+        <source>Char. %1</source>
+        <extracomment>The pattern&apos;s coefficient under the pattern slider, &quot;Char.&quot; short for the polar pattern</extracomment>
+        <translation>Coef. %1</translation>
+    </message>
+    <message>
+        <source>Hörprobe speichern</source>
+        <translation>Save listening sample</translation>
+    </message>
+    <message>
+        <source>Hörprobe Kopfhörer.wav</source>
+        <translation>Listening sample headphones.wav</translation>
+    </message>
+    <message>
+        <source>Hörprobe Lautsprecher.wav</source>
+        <translation>Listening sample loudspeakers.wav</translation>
+    </message>
+    <message>
+        <source>Audiodateien (*.wav *.flac)</source>
+        <translation>Audio files (*.wav *.flac)</translation>
+    </message>
+    <message>
+        <source>Hörprobe</source>
+        <translation>Listening sample</translation>
+    </message>
+    <message>
+        <source>Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.</source>
+        <extracomment>The scene&apos;s description: the spoken angles, then the spacing and the axis angle</extracomment>
+        <translation>Recording angle %1. Spacing %2 cm, angle %3 degrees.</translation>
+    </message>
+    <message>
+        <source>Abstand eingeben und mit der Eingabetaste übernehmen</source>
+        <translation>Type the spacing and press Enter to take it</translation>
+    </message>
+    <message>
+        <source>Winkel eingeben und mit der Eingabetaste übernehmen</source>
+        <translation>Type the angle and press Enter to take it</translation>
+    </message>
+    <message>
+        <source>Richtcharakteristik: %1</source>
+        <translation>Polar pattern: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Hoerprobe</name>
+    <message>
+        <source>Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver (PulseAudio oder PipeWire) mit einem Ausgabegerät; alles andere arbeitet wie bisher.</source>
+        <translation>No sound output found. Listening needs a sound server (PulseAudio or PipeWire) with an output device; everything else works as before.</translation>
+    </message>
+    <message>
+        <source>Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.</source>
+        <translation>The listening sample is saved as .wav or .flac, not as “%1”.</translation>
+    </message>
+    <message>
+        <source>Die Hörprobe konnte nicht gespeichert werden: %1</source>
+        <translation>The listening sample could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InfoFenster</name>
+    <message>
+        <source>Info zu Tondora
+
+Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können alternativ auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der Laut-sprecherbasis lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in Rot gezeigt.
+
+Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das live-update auch ausgeschaltet werden.
+
+Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. </source>
+        <translation>About Tondora
+
+This program helps to visualise the SRA - stereo recording angle - of a stereo configuration. Set the angle and the AB spacing (values can also be typed into the text fields); the recording area in which the instruments can be localised between the loudspeakers is then shown in grey. The RA75 (recording angle 75°) is shown in red as well.
+
+The calculations are based on approximations after Sengpiel (the simple calculation). They are laid out only up to 180° and are not as exact as on https://de.wikipedia.org/wiki/Stereofonie. The values are calculated in an approximation loop and may therefore appear with a delay. If that is too jerky, the live update can be switched off here.
+
+Listening: a row of sources from left to right, each a short burst of noise, as the pair picks them up in the model, over loudspeakers at ±30° or over headphones. </translation>
+    </message>
+    <message>
+        <source>Info zu Tondora</source>
+        <translation>About Tondora</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>live drag</source>
+        <translation>live drag</translation>
+    </message>
+    <message>
+        <source>Logo von Velmor</source>
+        <translation>Velmor logo</translation>
+    </message>
+    <message>
+        <source>Rechtehinweis</source>
+        <translation>Copyright notice</translation>
+    </message>
+    <message>
+        <source>Info-Text</source>
+        <translation>Info text</translation>
+    </message>
+    <message>
+        <source>Erklärung des Programms</source>
+        <translation>Explanation of the program</translation>
+    </message>
+    <message>
+        <source>Schließt das Info-Fenster</source>
+        <translation>Closes the info window</translation>
+    </message>
+    <message>
+        <source>Aufnahmewinkel schon während des Ziehens der Mikrofone neu berechnen</source>
+        <translation>Recalculate the recording angles while the microphones are being dragged</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBar1</name>
+    <message>
+        <source>Ablage</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Über Tondora</source>
+        <translation>About Tondora</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>&amp;Alles auswählen</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Hörprobe</source>
+        <translation>&amp;Listen</translation>
+    </message>
+    <message>
+        <source>Über &amp;Lautsprecher anhören</source>
+        <translation>Play over &amp;Loudspeakers</translation>
+    </message>
+    <message>
+        <source>Über &amp;Kopfhörer anhören</source>
+        <translation>Play over &amp;Headphones</translation>
+    </message>
+    <message>
+        <source>&amp;Anhalten</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Als Audiodatei &amp;speichern …</source>
+        <translation>Save as &amp;Audio File …</translation>
+    </message>
+</context>
+</TS>
