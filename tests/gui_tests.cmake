@@ -52,6 +52,7 @@ set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
 saw_add_gui_test(tst_translation)
 # The program for a desktop that asks for English.
 saw_add_gui_test(tst_english)
+target_compile_definitions(tst_english PRIVATE SAW_GERMAN_WORDS="${CMAKE_CURRENT_SOURCE_DIR}/german_words.txt")
 set_tests_properties(tst_english PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
 
@@ -97,6 +98,12 @@ add_test(NAME a11y_atspi_fields
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_fields.py
                  $<TARGET_FILE:stereo-aufnahmewinkel>)
 set_tests_properties(a11y_atspi_fields PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+# The program for a desktop that asks for English, as a screen reader receives it.
+add_test(NAME a11y_atspi_english
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_english.py
+                 $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
+set_tests_properties(a11y_atspi_english PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT
+                     "LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
 
 # Every text of the program has its English translation, and none is left over.
 add_test(NAME translations_complete

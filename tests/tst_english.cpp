@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,16 +37,20 @@
 namespace {
 
 // Words of the German program; none may be seen or heard in the English one.
-const QStringList kGermanWords = {
-    "Abstand",   "Winkel",    "Grad",       "Kugel",       "Niere",      "Acht",      "Richtcharakteristik",
-    "Aufnahmewinkel", "Aufnahmewinkeln", "Hörprobe", "Ablage", "Bearbeiten", "Schließen", "Beenden", "Über",
-    "Szene",     "Technik",   "Zeigt",      "Erklärung",   "Erklärungen", "Koeffizient", "eingeben", "Eingabetaste",
-    "übernehmen", "Rechtehinweis", "Lautsprecher", "Kopfhörer", "Anhalten", "speichern", "nicht", "erreicht",
-    "mindestens", "wird",     "Symbol der", "Polardiagramm", "gewählten", "Fenster",  "und",       "der",
-    "die",       "das",       "mit",        "ein",         "eine",       "zu",        "von",       "Diese",
-    "Programm",  "Breite",    "breite",     "Hyperniere",  "Ausschneiden", "Kopieren", "Einfügen", "Alles",
-    "auswählen", "Gewählte",  "Logo von",   "Schalter",    "Dirigent",   "Violinen",  "Bratschen",
-};
+QStringList germanWords()
+{
+    QFile file(QStringLiteral(SAW_GERMAN_WORDS));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", SAW_GERMAN_WORDS);
+    }
+    QStringList words;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith('#')) {
+            words << line.trimmed();
+        }
+    }
+    return words;
+}
 
 // The product's and the makers' names, and the address the info text gives, may stay as they are.
 QString withoutProperNames(QString text)
@@ -61,6 +66,7 @@ QStringList germanIn(const QString& text)
 {
     const QString checked = withoutProperNames(text);
     QStringList found;
+    static const QStringList kGermanWords = germanWords();
     for (const QString& word : kGermanWords) {
         const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)));
         if (whole.match(checked).hasMatch()) {
