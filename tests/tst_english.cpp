@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,25 @@ private slots:
         QCOMPARE(window->EditField1()->accessibleName(), QString("Spacing in cm"));
         QVERIFY(window->Canvas1()->accessibleDescription().startsWith("Recording angle 100 %: "));
         QCOMPARE(info->accessibleName(), QString("About Tondora"));
+    }
+
+    // Qt's own texts stay Qt's English ones: the field's context menu and the shortcuts' names.
+    void qtsOwnTextsInEnglish()
+    {
+        QLineEdit* field = window->EditField1();
+        field->setFocus(Qt::MouseFocusReason);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), field->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(field, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text();
+        }
+        menu->close();
+        QVERIFY2(texts.contains("&Copy") && texts.contains("&Paste"), qPrintable(texts.join(" | ")));
+        QCOMPARE(MenuBar1::shared()->item("AblageSchließen")->shortcut().toString(QKeySequence::NativeText),
+                 QString("Ctrl+W"));
     }
 
     // Nothing runs past its box in English.
