@@ -7,6 +7,7 @@
 # module Debian sets up would wait for one for ever.
 #
 #   tests/a11y/orca_transcript.sh build/stereo-aufnahmewinkel [debug-log-copy]
+#   LANGUAGE=en tests/a11y/orca_transcript.sh build/stereo-aufnahmewinkel    (the English program)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 app=$(realpath "$1")
