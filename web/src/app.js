@@ -44,6 +44,12 @@ let shownPattern = -1;
 function render(how) {
     state.preset = model.presetOf(state.ab, state.winkel, state.char);
     answer = model.angles(state.ab, state.winkel, state.char);
+    // The scene first: measuring its labels makes the browser bring the page's style up to date,
+    // which costs nothing before this change has written to the page.
+    parts.scene.draw({
+        answer, ab: state.ab, winkel: state.winkel,
+        labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
+    });
     showAngle($('angle100'), answer.angle100);
     showAngle($('angle75'), answer.angle75);
     for (const [id, value] of [['abRange', state.ab], ['winkelRange', state.winkel]]) {
@@ -65,10 +71,6 @@ function render(how) {
         `Aufnahmewinkel ${model.spokenAngles('', answer)}`);
     setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
     setAttribute($('winkelRange'), 'aria-valuetext', `${state.winkel} Grad`);
-    parts.scene.draw({
-        answer, ab: state.ab, winkel: state.winkel,
-        labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
-    });
     parts.curve.draw(model.curve(state.ab, state.winkel, state.char));
     if (shownPattern !== state.char) {
         shownPattern = state.char;
