@@ -36,7 +36,8 @@ function setAttribute(element, name, value) {
 // the same height, so that nothing below it moves.
 function showAngle(element, degrees) {
     const text = model.shownAngle(degrees);
-    if (element.textContent !== text) element.textContent = text;
+    // Changed in place: the text node keeps its place in the layout, nothing is rebuilt.
+    if (element.firstChild.data !== text) element.firstChild.data = text;
     element.classList.toggle('words', !/\d/.test(text));
 }
 
