@@ -36,7 +36,8 @@ function setAttribute(element, name, value) {
 // the same height, so that nothing below it moves.
 function showAngle(element, degrees) {
     const text = model.shownAngle(degrees);
-    if (element.textContent !== text) element.textContent = text;
+    // Changed in place: the text node keeps its place in the layout, nothing is rebuilt.
+    if (element.firstChild.data !== text) element.firstChild.data = text;
     element.classList.toggle('words', !/\d/.test(text));
 }
 
@@ -44,6 +45,12 @@ let shownPattern = -1;
 function render(how) {
     state.preset = model.presetOf(state.ab, state.winkel, state.char);
     answer = model.angles(state.ab, state.winkel, state.char);
+    // The scene first: measuring its labels makes the browser bring the page's style up to date,
+    // which costs nothing before this change has written to the page.
+    parts.scene.draw({
+        answer, ab: state.ab, winkel: state.winkel,
+        labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
+    });
     showAngle($('angle100'), answer.angle100);
     showAngle($('angle75'), answer.angle75);
     for (const [id, value] of [['abRange', state.ab], ['winkelRange', state.winkel]]) {
@@ -65,10 +72,6 @@ function render(how) {
         `Aufnahmewinkel ${model.spokenAngles('', answer)}`);
     setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
     setAttribute($('winkelRange'), 'aria-valuetext', `${state.winkel} Grad`);
-    parts.scene.draw({
-        answer, ab: state.ab, winkel: state.winkel,
-        labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
-    });
     parts.curve.draw(model.curve(state.ab, state.winkel, state.char));
     if (shownPattern !== state.char) {
         shownPattern = state.char;

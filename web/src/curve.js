@@ -10,6 +10,12 @@ function svg(parent, name, attributes, text) {
     return element;
 }
 
+// A text changed in place: the element's one text node keeps its place in the layout.
+function setText(element, text) {
+    if (element.firstChild) element.firstChild.data = text;
+    else element.textContent = text;
+}
+
 // The frame: source angle 0..90 across, the phantom source from the middle (0 %) to one loudspeaker
 // (100 %) up.
 const PLOT = { left: 44, right: 326, top: 14, bottom: 176 };
@@ -50,8 +56,41 @@ export function createCurve(picture, caption) {
         svg(sounding, 'circle', { cx: plotX(off), cy: y, r: 5 });
     }
 
+    // The mark of each step (75 % and 100 %): a line down to the axis, a point and its text, made
+    // once and moved, so that a change of the steps changes attributes and text only.
+    const markOf = {};
+    function placeMark(kind, step, percent) {
+        if (!markOf[kind]) {
+            const group = svg(marks, 'g', {});
+            markOf[kind] = {
+                group,
+                line: svg(group, 'line', { class: `mark-${kind}` }),
+                point: svg(group, 'circle', { class: `text-${kind}`, r: 3.5 }),
+                text: svg(group, 'text', { class: `text-${kind}` }),
+            };
+        }
+        const { group, line: stroke, point, text } = markOf[kind];
+        if (step === 0) {
+            group.setAttribute('display', 'none');
+            return;
+        }
+        group.removeAttribute('display');
+        const x = plotX(step);
+        const y = plotY(percent);
+        const right = step > 70;
+        for (const [element, attributes] of [
+            [stroke, { x1: x, x2: x, y1: y, y2: PLOT.bottom }],
+            [point, { cx: x, cy: y }],
+            [text, { x: x + (right ? -6 : 6), y: y + (kind === 'full' ? -6 : 14), 'text-anchor': right ? 'end' : 'start' }],
+        ]) {
+            for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+        }
+        setText(text, `${percent} % bei ${step}°`);
+    }
+
     // c: the module's curve of the pair (positionDeg per source angle 0..90, step75, step100).
     let lastSteps = '';
+    let lastPath = '';
     function draw(c) {
         if (!marks) frame();
         lastCurve = c;
@@ -60,22 +99,16 @@ export function createCurve(picture, caption) {
             // positionDeg: the phantom source on a +-30 degree loudspeaker base, at most in the loudspeaker.
             d += `${s === 0 ? 'M' : 'L'}${plotX(s).toFixed(2)} ${plotY((c.positionDeg[s] / 30) * 100).toFixed(2)}`;
         }
-        line.setAttribute('d', d);
+        if (d !== lastPath) {
+            lastPath = d;
+            line.setAttribute('d', d);
+        }
         // The marks and the sentence change only where the steps do, which most slider steps leave.
         const steps = `${c.step75},${c.step100}`;
         if (steps === lastSteps) return;
         lastSteps = steps;
-        marks.replaceChildren();
-        const mark = (step, percent, kind) => {
-            if (step === 0) return;
-            svg(marks, 'line', { class: `mark-${kind}`, x1: plotX(step), x2: plotX(step), y1: plotY(percent), y2: PLOT.bottom });
-            svg(marks, 'circle', { class: `text-${kind}`, cx: plotX(step), cy: plotY(percent), r: 3.5 });
-            const right = step > 70;
-            svg(marks, 'text', { class: `text-${kind}`, x: plotX(step) + (right ? -6 : 6), y: plotY(percent) + (kind === 'full' ? -6 : 14),
-                'text-anchor': right ? 'end' : 'start' }, `${percent} % bei ${step}°`);
-        };
-        mark(c.step75, 75, 'part');
-        mark(c.step100, 100, 'full');
+        placeMark('part', c.step75, 75);
+        placeMark('full', c.step100, 100);
         let text;
         if (c.step100 !== 0) {
             text = `Eine Quelle ${c.step100}° neben der Mitte erscheint ganz in einem Lautsprecher`;
@@ -85,7 +118,7 @@ export function createCurve(picture, caption) {
         } else {
             text = 'Bis 90° neben der Mitte erreicht keine Quelle drei Viertel des Wegs zum Lautsprecher.';
         }
-        caption.textContent = text;
+        setText(caption, text);
     }
 
     return { draw, sound };

@@ -25,6 +25,11 @@ export function createScene(canvas) {
     const size = { width: PICTURE_WIDTH, height: PICTURE_HEIGHT };
     let last = null;
     let sounding = null;
+    // The labels' font as last set, and the widths of the labels measured in it. Setting a font
+    // makes the browser bring the page's style up to date first, so it is set only when it changes
+    // (a new size of the canvas resets it).
+    let font = '';
+    const widths = new Map();
 
     function context() {
         const ratio = window.devicePixelRatio || 1;
@@ -33,6 +38,7 @@ export function createScene(canvas) {
         if (canvas.width !== width || canvas.height !== height) {
             canvas.width = width;
             canvas.height = height;
+            font = '';
         }
         const ctx = canvas.getContext('2d');
         ctx.setTransform(width / PICTURE_WIDTH, 0, 0, height / PICTURE_HEIGHT, 0, 0);
@@ -113,12 +119,21 @@ export function createScene(canvas) {
         microphone(ctx, middle + ab / 3, winkel / 2);
         // The labels at the program's places, never smaller than 12 px on the screen.
         const fontSize = Math.max(13, 12 / cssScale);
-        ctx.font = `600 ${fontSize}px system-ui, "DejaVu Sans", sans-serif`;
-        ctx.textBaseline = 'alphabetic';
+        const labelFont = `600 ${fontSize}px system-ui, "DejaVu Sans", sans-serif`;
+        if (font !== labelFont) {
+            font = labelFont;
+            ctx.font = font;
+            ctx.textBaseline = 'alphabetic';
+            widths.clear();
+        }
+        const measured = (text) => {
+            if (!widths.has(text)) widths.set(text, ctx.measureText(text).width);
+            return widths.get(text);
+        };
         const lines = [[labels[0], FULL_TEXT, MIC_TOP + 35]];
         if (labels[1]) lines.push([labels[1], PART_TEXT, MIC_TOP + 35 + Math.max(20, fontSize * 1.3)]);
         const pad = fontSize * 0.3;
-        const plateWidth = Math.max(...lines.map(([text]) => ctx.measureText(text).width)) + 2 * pad;
+        const plateWidth = Math.max(...lines.map(([text]) => measured(text))) + 2 * pad;
         const top = lines[0][2] - fontSize - pad;
         const bottom = lines[lines.length - 1][2] + fontSize * 0.3 + pad;
         ctx.fillStyle = PLATE;
