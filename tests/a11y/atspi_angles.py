@@ -62,9 +62,7 @@ app = None
 try:
     check("the application appears on the accessibility bus", wait_until(lambda: application() is not None, 20))
     app = application()
-    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Stereo Aufnahmewinkel$"],
-                            capture_output=True, text=True, timeout=20).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    atspi_common.focus_main_window()
     check("the spacing slider has the focus at start",
           wait_until(lambda: focused() is not None and focused().name == "Abstand"))
     start = focused()
@@ -123,10 +121,6 @@ try:
           wait_until(lambda: any(node.name == "Info zu Tondora" for node in app)),
           repr([node.name for node in app]))
 finally:
-    app_process.terminate()
-    try:
-        app_process.wait(10)
-    except subprocess.TimeoutExpired:
-        app_process.kill()
+    status = atspi_common.stop()
 
-sys.exit(1 if atspi_common.failures else 0)
+sys.exit(status)

@@ -49,6 +49,23 @@ def start(path):
     return _process
 
 
+def stop():
+    """Ends the started application, and reports: the exit status of the script."""
+    _process.terminate()
+    try:
+        _process.wait(10)
+    except subprocess.TimeoutExpired:
+        _process.kill()
+    return 1 if failures else 0
+
+
+def focus_main_window():
+    """Gives the main window the keyboard focus, once it is on the screen."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Stereo Aufnahmewinkel$"],
+                            capture_output=True, text=True, timeout=20).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+
+
 def application():
     """The started application's node on the bus, once it is there."""
     global _app

@@ -72,9 +72,7 @@ app_process = atspi_common.start(APP)
 try:
     check("the application appears on the accessibility bus", wait_until(lambda: application() is not None, 20))
     app = application()
-    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Stereo Aufnahmewinkel$"],
-                            capture_output=True, text=True, timeout=20).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    atspi_common.focus_main_window()
     check("the spacing slider has the focus at start, named in English",
           wait_until(lambda: focused() is not None and focused().name == "Spacing"),
           repr(focused().name if focused() else None))
@@ -112,10 +110,6 @@ try:
     check("the info window holds no German word", german_nodes(app) == [],
           "\n  " + "\n  ".join(german_nodes(app)))
 finally:
-    app_process.terminate()
-    try:
-        app_process.wait(10)
-    except subprocess.TimeoutExpired:
-        app_process.kill()
+    status = atspi_common.stop()
 
-sys.exit(1 if atspi_common.failures else 0)
+sys.exit(status)

@@ -109,9 +109,7 @@ app = None
 try:
     check("the application appears on the accessibility bus", wait_until(lambda: application() is not None, 20))
     app = application()
-    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Stereo Aufnahmewinkel$"],
-                            capture_output=True, text=True, timeout=20).stdout.split()[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    atspi_common.focus_main_window()
     check("the window takes the focus", wait_until(lambda: focused() is not None))
 
     spacing = find(pyatspi.ROLE_TEXT, "Abstand in cm") or find(pyatspi.ROLE_ENTRY, "Abstand in cm")
@@ -193,10 +191,6 @@ try:
     check("the field's context menu is German", items == expected, repr(items))
     key("Escape")
 finally:
-    app_process.terminate()
-    try:
-        app_process.wait(10)
-    except subprocess.TimeoutExpired:
-        app_process.kill()
+    status = atspi_common.stop()
 
-sys.exit(1 if atspi_common.failures else 0)
+sys.exit(status)
