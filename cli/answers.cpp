@@ -8,6 +8,7 @@
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "shared/systemlanguage.h"
 
 #include <algorithm>
 #include <array>
@@ -215,18 +216,21 @@ int drawChart(const Options& options)
     const int pattern = options.pattern.range.first;
     const int spacingCm = options.spacingCm.range.first;
     const int axisAngleDeg = options.axisAngleDeg.range.first;
+    // The charts speak the user's language, as the window does; sra-table's own messages stay English.
+    const planning::Language language = shared::systemLanguage();
     std::string error;
     if (options.curve) {
-        error = chart::writeCurveChart(options.chartFile, spacingCm, axisAngleDeg, pattern);
+        error = chart::writeCurveChart(options.chartFile, spacingCm, axisAngleDeg, pattern, language);
     } else if (options.spacingCm.single() && options.axisAngleDeg.single()) {
-        error =
-            chart::writePatternChart(options.chartFile, chart::markedPatternChartOf(pattern, spacingCm, axisAngleDeg));
+        error = chart::writePatternChart(options.chartFile,
+                                         chart::markedPatternChartOf(pattern, spacingCm, axisAngleDeg, language));
     } else {
         const auto rangeOf = [](const Choice& choice) {
             return choice.given ? std::optional<model::Range>(choice.range) : std::nullopt;
         };
-        error = chart::writePatternChart(options.chartFile, chart::patternChartOf(pattern, rangeOf(options.spacingCm),
-                                                                                  rangeOf(options.axisAngleDeg)));
+        error =
+            chart::writePatternChart(options.chartFile, chart::patternChartOf(pattern, rangeOf(options.spacingCm),
+                                                                              rangeOf(options.axisAngleDeg), language));
     }
     if (!error.empty()) {
         std::fprintf(stderr, "sra-table: %s\n", error.c_str());

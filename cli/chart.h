@@ -1,12 +1,13 @@
 // Charts to print from sra-table: for one pattern, the lines of equal recording angle over spacing
 // and axis angle; for one configuration, its localisation curve. One painting routine draws both
-// into an SVG file or a PNG picture, chosen by the file name's extension. The painting is in
-// chartpaint.cpp, the places of the lines' labels in chartlabels.cpp, the clipping of lines in
-// clipping.h, starting Qt without a display in offscreen.h and the whole-or-nothing write in
-// wholefile.h.
+// into an SVG file or a PNG picture, chosen by the file name's extension, in German or English. The
+// painting is in chartpaint.cpp, the places of the lines' labels in chartlabels.cpp, the words only
+// the charts show in chartwords.h, the clipping of lines in clipping.h, starting Qt without a display
+// in offscreen.h and the whole-or-nothing write in wholefile.h.
 #pragma once
 
 #include "model/searchgrid.h"
+#include "planning/language.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -45,10 +46,11 @@ struct View {
     model::Range axisAngleDeg{0, model::kMaxAxisAngleDeg};
 };
 
-// One pattern's chart: a view of each panel (0 the full angle, 1 the 75 % angle), and the
-// configuration marked with both its angles, if any.
+// One pattern's chart: a view of each panel (0 the full angle, 1 the 75 % angle), the
+// configuration marked with both its angles, if any, and the language of its texts.
 struct PatternChart {
     int pattern = 2;
+    planning::Language language = planning::Language::German;
     View views[2];
     bool marked = false;
     int spacingCm = 0;
@@ -59,8 +61,10 @@ struct PatternChart {
 // lines run through (in steps of 10 cm and 10 degrees), and the marked one. Ranges given replace
 // that in both panels.
 PatternChart patternChartOf(int pattern, const std::optional<model::Range>& spacingCm,
-                            const std::optional<model::Range>& axisAngleDeg);
-PatternChart markedPatternChartOf(int pattern, int spacingCm, int axisAngleDeg);
+                            const std::optional<model::Range>& axisAngleDeg,
+                            planning::Language language = planning::Language::German);
+PatternChart markedPatternChartOf(int pattern, int spacingCm, int axisAngleDeg,
+                                  planning::Language language = planning::Language::German);
 
 QRectF plotOf(int panel);
 
@@ -82,8 +86,9 @@ struct LabelPlace {
 std::vector<LabelPlace> patternChartLabels(const PatternChart& chart);
 
 // The localisation curve of one configuration: source angle across, shift in percent up, with the
-// 75 % and 100 % lines. Returns an error text, empty when the file was written.
-std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern);
+// 75 % and 100 % lines, its texts in `language`. Returns an error text, empty when the file was written.
+std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern,
+                            planning::Language language = planning::Language::German);
 
 // The plot of the curve chart.
 QRectF curvePlot();

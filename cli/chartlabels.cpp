@@ -35,14 +35,14 @@ QString degrees(int value)
     return QString::number(value) + QStringLiteral(" °");
 }
 
-QString angleText(int degrees)
+QString angleText(int degrees, planning::Language language)
 {
-    return QString::fromStdString(planning::chartAngle(degrees));
+    return QString::fromStdString(planning::chartAngle(degrees, language));
 }
 
-QString patternText(int pattern)
+QString patternText(int pattern, planning::Language language)
 {
-    const std::string_view name = planning::patternName(pattern);
+    const std::string_view name = planning::patternName(pattern, language);
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
@@ -135,7 +135,7 @@ Mark markOf(const PatternChart& chart, int panel, int angle)
     Mark mark;
     mark.dot = pointOf(chart, panel, chart.spacingCm, chart.axisAngleDeg);
     mark.text = QString::number(chart.spacingCm) + QStringLiteral(" cm, ") + degrees(chart.axisAngleDeg) +
-                QStringLiteral(": ") + angleText(angle);
+                QStringLiteral(": ") + angleText(angle, chart.language);
     const QRectF size = QFontMetricsF(markFont()).boundingRect(mark.text).adjusted(-4, -2, 4, 2);
     const QRectF plot = plotOf(panel);
     const bool right = mark.dot.x() < plot.left() + plot.width() * 0.6;

@@ -25,8 +25,8 @@ QFont markFont();  // the marked configuration's text
 QString degrees(int value);
 
 // A recording angle and a pattern as every front end words them (planning/wording.h).
-QString angleText(int degrees);
-QString patternText(int pattern);
+QString angleText(int degrees, planning::Language language);
+QString patternText(int pattern, planning::Language language);
 
 clipping::Box boxOf(const QRectF& rect);
 QPolygonF polygonOf(const clipping::Line& line);

@@ -1,5 +1,6 @@
 #include "cli/chart.h"
 #include "cli/chartlayout.h"
+#include "cli/chartwords.h"
 #include "cli/clipping.h"
 #include "cli/offscreen.h"
 #include "cli/wholefile.h"
@@ -45,10 +46,6 @@ const QColor kFullAngleColour(52, 52, 52);
 const QColor kAngle75Colour(255, 52, 52);
 const QColor kGridColour(222, 222, 222);
 const QColor kMarkColour(30, 90, 200);
-
-// What the numbers rest on, in one line on every sheet: they come from a model, not from a measurement.
-const char* const kAssumptions = "Modell, keine Messung: ebene Welle (343 m/s), Mikrofone erster Ordnung, feste "
-                                 "Polynome für Laufzeit- und Pegelanteil; Raum, Entfernung und reale Kapseln fehlen.";
 
 // Text centred on a point, over a white box.
 void boxedText(QPainter& p, QPointF centre, const QString& text, const QColor& colour)
@@ -130,8 +127,10 @@ void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& 
 
 void paintPatternChart(QPainter& p, const PatternChart& chart)
 {
+    const planning::Language language = chart.language;
+    const auto words = [&](Words w) { return wordsOf(w, language); };
     const planning::AngleField& field = fieldOf(chart.pattern);
-    const QString name = patternText(chart.pattern);
+    const QString name = patternText(chart.pattern, language);
     QPen dashed(kAngle75Colour, 2, Qt::DashLine);
     dashed.setCapStyle(Qt::FlatCap);
     const QPen solid(kFullAngleColour, 2);
@@ -142,19 +141,17 @@ void paintPatternChart(QPainter& p, const PatternChart& chart)
         p.setPen(Qt::black);
         p.setFont(textFont(18, true));
         p.drawText(QRectF(plot.left(), 16, plot.width(), 26), Qt::AlignHCenter,
-                   (panel == 0 ? QStringLiteral("Aufnahmewinkel 100 %") : QStringLiteral("Aufnahmewinkel 75 %")) +
-                       QStringLiteral(" – ") + name);
+                   words(panel == 0 ? Words::FullAnglePanel : Words::Angle75Panel) + QStringLiteral(" – ") + name);
         p.setFont(textFont(13));
         p.drawText(QRectF(plot.left(), 44, plot.width(), 20), Qt::AlignHCenter,
-                   panel == 0 ? QStringLiteral("Linien gleichen Aufnahmewinkels; 180 °: erst bei 90 ° oder nie")
-                              : QStringLiteral("Linien gleichen 75-%-Winkels, gestrichelt"));
+                   words(panel == 0 ? Words::FullAngleLines : Words::Angle75Lines));
         const double spacingSpan = view.spacingCm.last - view.spacingCm.first;
         const double axisSpan = view.axisAngleDeg.last - view.axisAngleDeg.first;
         drawFrame(p, plot,
                   {double(view.spacingCm.first), double(view.spacingCm.last), stepFor(spacingSpan, 10, false), {}},
                   {double(view.axisAngleDeg.first), double(view.axisAngleDeg.last), stepFor(axisSpan, 8, true),
                    QStringLiteral(" °")},
-                  QStringLiteral("Abstand (cm)"), QStringLiteral("Achsenwinkel (°)"));
+                  words(Words::SpacingAxis), words(Words::AxisAngleAxis));
         std::optional<Mark> mark;
         std::vector<QRectF> taken;
         if (chart.marked) {
@@ -205,17 +202,18 @@ void paintPatternChart(QPainter& p, const PatternChart& chart)
         p.setPen(kMarkColour);
         p.setFont(textFont(15, true));
         p.drawText(QRectF(0, kPatternChartHeight - 74, kPatternChartWidth, 24), Qt::AlignHCenter,
-                   QStringLiteral("Markiert: ") + QString::number(chart.spacingCm) + QStringLiteral(" cm, ") +
+                   words(Words::Marked) + QString::number(chart.spacingCm) + QStringLiteral(" cm, ") +
                        degrees(chart.axisAngleDeg) + QStringLiteral(", ") + name + QStringLiteral(" – ") +
-                       QString::fromStdString(planning::chartAngles(angles)));
+                       QString::fromStdString(planning::chartAngles(angles, language)));
     }
-    lineAcross(p, kPatternChartWidth, kPatternChartHeight - 36, QString::fromUtf8(kAssumptions));
+    lineAcross(p, kPatternChartWidth, kPatternChartHeight - 36, words(Words::Assumptions));
 }
 
 constexpr double kCurveTopShift = 150; // percent at the top of the curve chart; steeper curves leave it
 
-void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
+void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, planning::Language language)
 {
+    const auto words = [&](Words w) { return wordsOf(w, language); };
     const planning::Curve curve = planning::curveOf(spacingCm, axisAngleDeg, pattern);
     const QRectF plot = curvePlot();
     const auto x = [&](double deg) { return plot.left() + deg / model::kLastSourceAngleDeg * plot.width(); };
@@ -223,13 +221,12 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
     p.setPen(Qt::black);
     p.setFont(textFont(18, true));
     p.drawText(QRectF(0, 16, kCurveChartWidth, 26), Qt::AlignHCenter,
-               QStringLiteral("Lokalisationskurve – ") + QString::number(spacingCm) + QStringLiteral(" cm, ") +
-                   degrees(axisAngleDeg) + QStringLiteral(", ") + patternText(pattern));
+               words(Words::CurveTitle) + QString::number(spacingCm) + QStringLiteral(" cm, ") + degrees(axisAngleDeg) +
+                   QStringLiteral(", ") + patternText(pattern, language));
     p.setFont(textFont(13));
-    p.drawText(QRectF(0, 44, kCurveChartWidth, 20), Qt::AlignHCenter,
-               QStringLiteral("Auslenkung der Phantomschallquelle: 0 % Mitte, 100 % ganz in einem Lautsprecher"));
+    p.drawText(QRectF(0, 44, kCurveChartWidth, 20), Qt::AlignHCenter, words(Words::CurveAbout));
     drawFrame(p, plot, {0, 90, 10, QStringLiteral(" °")}, {0, kCurveTopShift, 25, QStringLiteral(" %")},
-              QStringLiteral("Winkel der Schallquelle (°)"), QStringLiteral("Auslenkung (%)"));
+              words(Words::SourceAngleAxis), words(Words::ShiftAxis));
 
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kAngle75Colour, 1.5, Qt::DashLine));
@@ -267,7 +264,7 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
         p.setBrush(colour);
         p.drawEllipse(point, 4, 4);
         boxedText(p, QPointF(point.x(), plot.bottom() - below),
-                  QString::number(step) + QStringLiteral(" ° → ") + angleText(2 * step), colour);
+                  QString::number(step) + QStringLiteral(" ° → ") + angleText(2 * step, language), colour);
     };
     if (curve.step75 != 0) {
         markStep(curve.step75, kAngle75Colour, 14);
@@ -276,27 +273,40 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern)
         markStep(curve.step100, kFullAngleColour, 34);
     }
 
+    // The legend and the angles in one row under the plot, each entry after the one before: the
+    // places of the German words at least, wider where the words are.
     p.setFont(textFont(13));
+    const QFontMetricsF metrics(p.font());
     const double legendY = kCurveChartHeight - 76;
-    const auto legend = [&](double at, const QPen& pen, const QString& text) {
+    double at = plot.left();
+    const auto legend = [&](double least, const QPen& pen, const QString& text) {
+        at = std::max(at, plot.left() + least);
         p.setPen(pen);
         p.drawLine(QPointF(at, legendY), QPointF(at + 36, legendY));
         p.setPen(Qt::black);
-        p.drawText(QRectF(at + 42, legendY - 10, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const double width = metrics.horizontalAdvance(text);
+        p.drawText(QRectF(at + 42, legendY - 10, width + 4, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+        at += 42 + width + 24;
     };
-    legend(plot.left(), QPen(Qt::black, 2.2), QStringLiteral("Summe"));
-    legend(plot.left() + 150, QPen(QColor(120, 160, 120), 1.2, Qt::DotLine), QStringLiteral("Laufzeitanteil"));
-    legend(plot.left() + 330, QPen(QColor(120, 120, 190), 1.2, Qt::DashDotLine), QStringLiteral("Pegelanteil"));
-    const QString result =
-        QString::fromStdString(planning::chartAngles({curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached,
-                                                      curve.step100 != 0 ? 2 * curve.step100 : 180}));
-    p.drawText(QRectF(plot.left() + 480, legendY - 10, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, result);
-    lineAcross(p, kCurveChartWidth, kCurveChartHeight - 36, QString::fromUtf8(kAssumptions));
+    legend(0, QPen(Qt::black, 2.2), words(Words::SumLegend));
+    legend(150, QPen(QColor(120, 160, 120), 1.2, Qt::DotLine), words(Words::TimeLegend));
+    legend(330, QPen(QColor(120, 120, 190), 1.2, Qt::DashDotLine), words(Words::LevelLegend));
+    const QString result = QString::fromStdString(planning::chartAngles(
+        {curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached, curve.step100 != 0 ? 2 * curve.step100 : 180},
+        language));
+    // Where the row has no room left for the angles they go under it, to the plot's right edge.
+    QRectF resultBox(std::max(at, plot.left() + 480), legendY - 10, metrics.horizontalAdvance(result) + 4, 20);
+    if (resultBox.right() > kCurveChartWidth - 20) {
+        resultBox.moveTopRight(QPointF(plot.right(), legendY + 12));
+    }
+    p.drawText(resultBox, Qt::AlignLeft | Qt::AlignVCenter, result);
+    lineAcross(p, kCurveChartWidth, kCurveChartHeight - 36, words(Words::Assumptions));
 }
 
 // The one painting routine's two destinations, chosen by the file name's extension. Both are drawn
 // into memory first: neither the SVG generator nor the PNG writer tells of every failed write.
-std::string render(const std::string& file, QSizeF size, const std::function<void(QPainter&)>& paint)
+std::string render(const std::string& file, QSizeF size, const QString& title, const QString& about,
+                   const std::function<void(QPainter&)>& paint)
 {
     ensureGuiApplication();
     QBuffer bytes;
@@ -307,7 +317,8 @@ std::string render(const std::string& file, QSizeF size, const std::function<voi
         svg.setOutputDevice(&bytes);
         svg.setSize(size.toSize());
         svg.setViewBox(sheet);
-        svg.setTitle(QStringLiteral("Aufnahmewinkel"));
+        svg.setTitle(title);
+        svg.setDescription(about);
         svg.setResolution(int(kSheetDpi));
         QPainter p;
         if (!p.begin(&svg)) {
@@ -384,10 +395,11 @@ QRectF curvePlot()
 }
 
 PatternChart patternChartOf(int pattern, const std::optional<model::Range>& spacingCm,
-                            const std::optional<model::Range>& axisAngleDeg)
+                            const std::optional<model::Range>& axisAngleDeg, planning::Language language)
 {
     PatternChart chart;
     chart.pattern = pattern;
+    chart.language = language;
     for (int panel = 0; panel < 2; ++panel) {
         chart.views[panel] = viewOfLines(pattern, panel, std::nullopt);
         if (spacingCm) {
@@ -400,10 +412,11 @@ PatternChart patternChartOf(int pattern, const std::optional<model::Range>& spac
     return chart;
 }
 
-PatternChart markedPatternChartOf(int pattern, int spacingCm, int axisAngleDeg)
+PatternChart markedPatternChartOf(int pattern, int spacingCm, int axisAngleDeg, planning::Language language)
 {
     PatternChart chart;
     chart.pattern = pattern;
+    chart.language = language;
     chart.marked = true;
     chart.spacingCm = spacingCm;
     chart.axisAngleDeg = axisAngleDeg;
@@ -425,14 +438,20 @@ QPointF pointOf(const PatternChart& chart, int panel, double spacingCm, double a
 
 std::string writePatternChart(const std::string& file, const PatternChart& chart)
 {
+    const planning::Language language = chart.language;
     return render(file, QSizeF(kPatternChartWidth, kPatternChartHeight),
-                  [&](QPainter& p) { paintPatternChart(p, chart); });
+                  wordsOf(Words::SheetTitle, language) + QStringLiteral(" – ") + patternText(chart.pattern, language),
+                  wordsOf(Words::PatternSheetAbout, language), [&](QPainter& p) { paintPatternChart(p, chart); });
 }
 
-std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern)
+std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern,
+                            planning::Language language)
 {
     return render(file, QSizeF(kCurveChartWidth, kCurveChartHeight),
-                  [&](QPainter& p) { paintCurveChart(p, spacingCm, axisAngleDeg, pattern); });
+                  wordsOf(Words::CurveTitle, language) + QString::number(spacingCm) + QStringLiteral(" cm, ") +
+                      degrees(axisAngleDeg) + QStringLiteral(", ") + patternText(pattern, language),
+                  wordsOf(Words::CurveSheetAbout, language),
+                  [&](QPainter& p) { paintCurveChart(p, spacingCm, axisAngleDeg, pattern, language); });
 }
 
 } // namespace chart

@@ -61,8 +61,9 @@ interface is German.
 
 The package also holds sra-table, which prints the recording angles of every
 configuration as CSV, finds the pairs for a wanted angle, prints one pair's
-localisation curve, draws charts of equal recording angle to print and writes
-the row of sources as a WAV or FLAC file.")
+localisation curve, draws charts of equal recording angle to print, in English
+or German after the user's language, and writes the row of sources as a WAV or
+FLAC file.")
 
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,7 +1,7 @@
 // The charts of sra-table against its own table: the lines of the SVG lie on the configurations of
 // their labelled angle, each label sits on its line in a gap that no other line or label enters,
 // nothing is drawn outside the plot, the PNG shows a line where the table puts it, anti-aliased at
-// print resolution, and the sheet's texts are drawn.
+// print resolution, and the sheet's texts are drawn, in the language the environment asks for.
 #include "cli/chart.h"
 #include "cli/clipping.h"
 #include "planning/wording.h"
@@ -10,21 +10,34 @@
 #include <QImage>
 #include <QLineF>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <locale.h>
 #include <map>
+#include <set>
 
 namespace {
 
 constexpr int kAxisAngles = 181;
 
-QByteArray run(const QStringList& arguments)
+// sra-table run with only the given locale variables of those that choose the charts' language; the
+// C locale unless told otherwise, whatever the test runs under.
+QByteArray run(const QStringList& arguments, const QStringList& locale = {QStringLiteral("LANG=C")})
 {
     QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString& setting : locale) {
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    }
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(SRA_TABLE_PATH), arguments);
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         qWarning() << "sra-table" << arguments << "failed:" << tool.readAllStandardError();
@@ -170,6 +183,9 @@ Svg readSvg(const QString& file)
             Pieces pieces = piecesOf(xml.attributes().value("d").toString());
             svg.paths.emplace_back(stroke, pieces);
             pending[stroke] = pieces;
+        } else if (xml.isStartElement() &&
+                   (xml.name() == QLatin1String("title") || xml.name() == QLatin1String("desc"))) {
+            svg.texts << xml.readElementText();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
             const QString colour = xml.attributes().value("fill").toString();
             const QString text = xml.readElementText();
@@ -209,10 +225,11 @@ private:
     QTemporaryDir dir_;
 
     // The chart sra-table draws for these options, and its file.
-    QString chartFile(const QStringList& options, const QString& name)
+    QString chartFile(const QStringList& options, const QString& name,
+                      const QStringList& locale = {QStringLiteral("LANG=C")})
     {
         const QString file = dir_.filePath(name);
-        const QByteArray said = run(QStringList{"--chart", file} + options);
+        const QByteArray said = run(QStringList{"--chart", file} + options, locale);
         return said.isEmpty() ? file : QString();
     }
 
@@ -579,6 +596,119 @@ private slots:
                   worded(angles.angle100) + QStringLiteral(", 75 %: ") + worded(angles.angle75)}) {
             QVERIFY2(patternTexts.contains(text),
                      qPrintable(text + QStringLiteral(" among ") + patternTexts.join(" | ")));
+        }
+    }
+
+    // The charts speak the language the environment asks for (LANGUAGE, then LC_ALL, LC_MESSAGES and
+    // LANG): English where English comes before German, German otherwise, the C locale too. Each sheet's
+    // texts, its SVG title and description among them, are in that language: an English sheet shares no
+    // word with the German one but the units and words spelled alike.
+    void languageFollowsTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("locale");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("LANGUAGE=en, LANG=en_GB") << QStringList{"LANGUAGE=en", "LANG=en_GB.UTF-8"} << true;
+        QTest::newRow("LANGUAGE=en:de over LANG=de_DE") << QStringList{"LANGUAGE=en:de", "LANG=de_DE.UTF-8"} << true;
+        QTest::newRow("LANGUAGE=de:en over LANG=en_GB") << QStringList{"LANGUAGE=de:en", "LANG=en_GB.UTF-8"} << false;
+        QTest::newRow("LC_MESSAGES=en_US over LANG=de_DE")
+            << QStringList{"LC_MESSAGES=en_US.UTF-8", "LANG=de_DE.UTF-8"} << true;
+        QTest::newRow("LC_ALL=fr_FR") << QStringList{"LC_ALL=fr_FR.UTF-8"} << false;
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << false;
+    }
+    void languageFollowsTheEnvironment()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(bool, english);
+        QVERIFY(dir_.isValid());
+        // A locale missing on the machine would prove nothing: the run fails instead.
+        for (const QString& setting : locale) {
+            const QByteArray name = setting.section('=', 1).toLatin1();
+            if (setting.startsWith(QLatin1String("LANGUAGE=")) || name == "C") {
+                continue;
+            }
+            const locale_t installed = newlocale(LC_ALL_MASK, name.constData(), locale_t(nullptr));
+            QVERIFY2(installed != locale_t(nullptr),
+                     qPrintable(QStringLiteral("the locale %1 is not installed").arg(QString::fromLatin1(name))));
+            freelocale(installed);
+        }
+        // A pair whose 75 % angle is never reached, and ORTF's curve.
+        const QStringList pattern{"--pattern", "3", "--micab", "0", "--micalpha", "0"};
+        const QStringList curve{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"};
+        const auto textsOf = [&](const QStringList& asked) {
+            return readSvg(chartFile(pattern, QStringLiteral("language.svg"), asked)).texts +
+                   readSvg(chartFile(curve, QStringLiteral("language.curve.svg"), asked)).texts;
+        };
+        const QStringList texts = textsOf(locale);
+        QVERIFY(texts.size() > 20);
+        const std::pair<const char*, const char*> expected[] = {
+            {"Aufnahmewinkel – Hyperniere", "Stereo recording angle (SRA) – Hypercardioid"},
+            {"Abstand (cm)", "Spacing (cm)"},
+            {"Achsenwinkel (°)", "Angle between the axes (°)"},
+            {"0 cm, 0 °: nie", "0 cm, 0 °: never"},
+            {"Lokalisationskurve – 17 cm, 110 °, Niere", "Localisation curve – 17 cm, 110 °, Cardioid"},
+            {"Aufnahmewinkel 94 °, 75 %: 68 °", "Recording angle 94 °, 75 %: 68 °"},
+        };
+        for (const auto& [german, inEnglish] : expected) {
+            const QString text = QString::fromUtf8(english ? inEnglish : german);
+            QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" among ") + texts.join(" | ")));
+        }
+        if (!english) {
+            return;
+        }
+        const auto wordsOf = [](const QStringList& list) {
+            std::set<QString> words;
+            const QRegularExpression word(QStringLiteral("\\p{L}+"));
+            for (const QString& text : list) {
+                for (auto match = word.globalMatch(text); match.hasNext();) {
+                    words.insert(match.next().captured().toLower());
+                }
+            }
+            return words;
+        };
+        const std::set<QString> germanWords = wordsOf(textsOf({QStringLiteral("LANG=C")}));
+        // The units, and "in" that both languages spell alike.
+        const std::set<QString> shared{"cm", "m", "s", "in"};
+        for (const QString& word : wordsOf(texts)) {
+            QVERIFY2(!germanWords.count(word) || shared.count(word), qPrintable(word + " is German"));
+        }
+    }
+
+    // The longer words of either language stay on the sheet: nothing is drawn in its right margin, where
+    // a text too long for its row would run out, nor in its bottom margin. The curve of a pair whose
+    // 75 % angle is never reached has the longest row under its plot.
+    void textStaysOnTheSheet_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("sheet");
+        const QStringList curve{"--curve", "--micab", "0", "--micalpha", "0", "--pattern", "3"};
+        const QStringList pattern{"--pattern", "1", "--micab", "250", "--micalpha", "170"};
+        const QSizeF curveSheet(chart::kCurveChartWidth, chart::kCurveChartHeight);
+        const QSizeF patternSheet(chart::kPatternChartWidth, chart::kPatternChartHeight);
+        for (const QString& language : {QStringLiteral("C"), QStringLiteral("en_GB.UTF-8")}) {
+            QTest::addRow("curve, LANG=%s", qPrintable(language)) << curve << language << curveSheet;
+            QTest::addRow("wide cardioid marked, LANG=%s", qPrintable(language)) << pattern << language << patternSheet;
+        }
+    }
+    void textStaysOnTheSheet()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, language);
+        QFETCH(QSizeF, sheet);
+        QVERIFY(dir_.isValid());
+        const QImage image(chartFile(options, QStringLiteral("margin.png"), {QStringLiteral("LANG=") + language}));
+        QCOMPARE(image.size(), chart::pngSize(sheet.width(), sheet.height()));
+        const int right = int((sheet.width() - 16) * chart::kPngScale);
+        const int bottom = int((sheet.height() - 8) * chart::kPngScale);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = y < bottom ? right : 0; x < image.width(); ++x) {
+                QVERIFY2(qGray(image.pixel(x, y)) > 250,
+                         qPrintable(QStringLiteral("drawn at (%1, %2) of %3 × %4 pixels")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(image.width())
+                                        .arg(image.height())));
+            }
         }
     }
 };
