@@ -2,6 +2,8 @@
 
 #include "uilanguage.h"
 
+#include "shared/systemlanguage.h"
+
 #include <QIcon>
 
 #include <cstdio>
@@ -12,7 +14,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Stereo Aufnahmewinkel"));
     setDesktopFileName(QStringLiteral(SAW_APP_ID)); // ties the windows to the desktop entry and its icon
     setQuitOnLastWindowClosed(false);               // the main window's close quits explicitly
-    ui::setLanguage(ui::systemLanguage());
+    ui::setLanguage(shared::systemLanguage());
     // Both windows show the application's icon in the window manager's frame, task bar and switcher.
     // The window carries the sizes those show; the large ones come from the installed icon theme
     // through the desktop entry. Each size given here is decoded at start-up and sent with every

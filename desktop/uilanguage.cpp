@@ -3,11 +3,7 @@
 #include "desktop/qttranslation.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTranslator>
-
-#include <string>
-#include <vector>
 
 namespace ui {
 
@@ -16,15 +12,6 @@ namespace {
 planning::Language chosen = planning::Language::German;
 
 } // namespace
-
-planning::Language systemLanguage()
-{
-    std::vector<std::string> preferred;
-    for (const QString& entry : QLocale::system().uiLanguages()) {
-        preferred.push_back(entry.toStdString());
-    }
-    return planning::languageOf(preferred);
-}
 
 planning::Language language()
 {

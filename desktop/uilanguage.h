@@ -1,5 +1,6 @@
-// The program's language, chosen once at the start from the desktop's list of languages: German,
-// the program's own texts, unless the list puts English before German. Every window asks here, and
+// The program's language, chosen once at the start from the desktop's list of languages
+// (shared::systemLanguage): German, the program's own texts, unless the list puts English before
+// German. Every window asks here, and
 // the words around the numbers come from planning in this language.
 #pragma once
 
@@ -11,10 +12,6 @@
 #include <string_view>
 
 namespace ui {
-
-// The language of the desktop's list (QLocale::system().uiLanguages(): LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG) by planning::languageOf.
-planning::Language systemLanguage();
 
 // The program's language: German until setLanguage.
 planning::Language language();

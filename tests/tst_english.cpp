@@ -15,6 +15,7 @@
 #include "desktop/windowregistry.h"
 #include "guitest.h"
 #include "planning/wording.h"
+#include "shared/systemlanguage.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -180,8 +181,8 @@ class TestEnglish : public WindowTest
 private slots:
     void initTestCase()
     {
-        QCOMPARE(ui::systemLanguage(), planning::Language::English);
-        QVERIFY(ui::setLanguage(ui::systemLanguage()));
+        QCOMPARE(shared::systemLanguage(), planning::Language::English);
+        QVERIFY(ui::setLanguage(shared::systemLanguage()));
         WindowTest::initTestCase();
     }
 
@@ -352,7 +353,7 @@ int main(int argc, char** argv)
             return 1;
         }
         QCoreApplication app(argc, argv);
-        std::puts(planning::languageCode(ui::systemLanguage()).data());
+        std::puts(planning::languageCode(shared::systemLanguage()).data());
         return 0;
     }
     QApplication app(argc, argv);
