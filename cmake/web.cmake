@@ -41,6 +41,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E touch ${saw_web_stamp}
     DEPENDS ${saw_wasm} ${saw_web_files} ${PROJECT_SOURCE_DIR}/scripts/build-web
             ${PROJECT_SOURCE_DIR}/resources/Orchester ${PROJECT_SOURCE_DIR}/resources/Orchester@2x
+            ${PROJECT_SOURCE_DIR}/resources/Orchester-en ${PROJECT_SOURCE_DIR}/resources/Orchester-en@2x
             ${PROJECT_SOURCE_DIR}/packaging/icons/256.png
     COMMENT "Assembling the web page in ${PROJECT_BINARY_DIR}/web"
     VERBATIM)

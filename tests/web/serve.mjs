@@ -100,10 +100,11 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
 }
 
 // The browser Debian installs, headless, as root without its sandbox, and without the background
-// connections that a closed network refuses.
+// connections that a closed network refuses; a German user's, whose languages put German first, as
+// the page's tests read it in German (english.mjs sets each page's languages itself).
 export const CHROMIUM_ARGS = [
     '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--disable-extensions',
+    '--disable-default-apps', '--disable-extensions', '--accept-lang=de-DE,de',
 ];
 export const CHROMIUM = process.env.SAW_CHROMIUM || '/usr/bin/chromium';

@@ -29,3 +29,9 @@ set_tests_properties(web_trials PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 add_test(NAME web_listen
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/listen.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:web_reference>)
 set_tests_properties(web_listen PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+# The page in English beside German: the language chosen by link, switch and browser, every text in
+# the language shown, switched at run time, the English picture and manifest kept offline.
+add_test(NAME web_english
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/english.mjs ${PROJECT_BINARY_DIR}/web ${PROJECT_BINARY_DIR}/web-screenshots)
+set_tests_properties(web_english PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

@@ -1,11 +1,18 @@
-// The pair in the page's address, "#ab=65&winkel=0&char=2": read from a link, written back as the
-// pair changes. A change replaces the address rather than adding to the history, so that Back
+// The pair in the page's address, "#ab=65&winkel=0&char=2", and the page's language where the link
+// keeps one ("&lang=en"): read from a link, written back as the pair changes. A change replaces the address rather than adding to the history, so that Back
 // leaves the page instead of stepping through every slider position.
 
 export const DEFAULTS = Object.freeze({ ab: 65, winkel: 0, char: 2 });
 
+// pair.lang: the language the link keeps, '' for none.
 export function hashOf(pair) {
-    return `#ab=${pair.ab}&winkel=${pair.winkel}&char=${pair.char}`;
+    return `#ab=${pair.ab}&winkel=${pair.winkel}&char=${pair.char}${pair.lang ? `&lang=${pair.lang}` : ''}`;
+}
+
+// The language a link asks for, 'de' or 'en', or null where it names none the page has.
+export function languageFromHash(hash) {
+    const lang = (new URLSearchParams(hash.replace(/^#/, '')).get('lang') ?? '').toLowerCase();
+    return lang === 'de' || lang === 'en' ? lang : null;
 }
 
 // The pair from an address: spacing and axis angle read as the fields read typed text (clamped,

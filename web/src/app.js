@@ -1,23 +1,25 @@
 // The page: the pair's three values, the presets, the two angles as numbers and drawn over the
-// orchestra, the localisation curve and the stage question. Every number shown and every word
-// around one comes from the model module (model.js); this script holds the pair and wires the
-// controls to the parts that draw it (scene, curve, stage), to the address and to the one voice
-// that tells the angles (announce).
+// orchestra, the localisation curve and the stage question, in German or English. Every number shown
+// and every word around one comes from the model module (model.js), the page's own words from
+// words.js; this script holds the pair and the language and wires the controls to the parts that draw
+// it (scene, curve, stage), to the address and to the one voice that tells the angles (announce).
 import { loadModel } from './model.js';
-import { createAddress, hashOf, pairFromHash } from './address.js';
+import { createAddress, hashOf, languageFromHash, pairFromHash } from './address.js';
 import { createAnnouncer } from './announce.js';
 import { createCurve } from './curve.js';
 import { createListening } from './listen.js';
 import { keepOffline, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
+import { applyWords, language, setLanguage, word } from './words.js';
 
 const SPACING_FIELD = 0;
 const ANGLE_FIELD = 1;
 
 const $ = (id) => document.getElementById(id);
 
-const state = { ab: 0, winkel: 0, char: 0, preset: -1 };
+// lang: the language the page's link keeps, '' for none (see showLanguage).
+const state = { ab: 0, winkel: 0, char: 0, preset: -1, lang: '' };
 let model = null;
 let presets = [];
 let names = [];
@@ -67,11 +69,9 @@ function render(how) {
     }
     const presetName = state.preset >= 0 ? presets[state.preset].caption : '';
     if ($('presetName').textContent !== presetName) $('presetName').textContent = presetName;
-    setAttribute($('scene'), 'aria-label',
-        `Orchester von oben mit dem Mikrofonpaar, Abstand ${state.ab} cm, Winkel ${state.winkel} Grad, ${names[state.char]}. ` +
-        `Aufnahmewinkel ${model.spokenAngles('', answer)}`);
+    setAttribute($('scene'), 'aria-label', word('scene', state.ab, state.winkel, names[state.char], model.spokenAngles('', answer)));
     setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
-    setAttribute($('winkelRange'), 'aria-valuetext', `${state.winkel} Grad`);
+    setAttribute($('winkelRange'), 'aria-valuetext', word('degrees', state.winkel));
     parts.curve.draw(model.curve(state.ab, state.winkel, state.char));
     if (shownPattern !== state.char) {
         shownPattern = state.char;
@@ -144,7 +144,7 @@ function buildButtons() {
         button.type = 'button';
         button.textContent = name;
         button.dataset.pattern = index;
-        button.addEventListener('click', () => setPair({ char: index }, 'now', name));
+        button.addEventListener('click', () => setPair({ char: index }, 'now', names[index]));
         patterns.append(button);
     });
     const list = $('presets');
@@ -177,7 +177,7 @@ function wire() {
         curve: createCurve($('curve'), $('curveText')),
     };
     parts.stage = createStage({
-        model, names, presets,
+        model, nameOf: (pattern) => names[pattern], captionOf: (preset) => presets[preset].caption,
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
     });
@@ -194,34 +194,114 @@ function wire() {
     // Which source sounds is said only when asked: the row changes source twice a second.
     $('listenWhich').addEventListener('click', () => {
         const source = parts.listening.current();
-        const side = source < 0 ? ' links' : source > 0 ? ' rechts' : '';
-        parts.announcer.later(source === null ? 'Es klingt keine Quelle.' : `Quelle bei ${Math.abs(source)}°${side}.`, 0);
+        parts.announcer.later(source === null ? word('noSource') : word('sourceAt', source), 0);
     });
-    $('listenCredit').textContent = model.listenCredit();
     buildButtons();
-    describeValue('ab', SPACING_FIELD);
-    describeValue('winkel', ANGLE_FIELD);
+    describeModelWords();
     wireRange('abRange', 'ab');
     wireRange('winkelRange', 'winkel');
     wireField('abField', SPACING_FIELD, 'ab');
     wireField('winkelField', ANGLE_FIELD, 'winkel');
     $('stageForm').addEventListener('submit', (event) => event.preventDefault());
-    window.addEventListener('hashchange', () => setPair(pairFromHash(location.hash, model, names.length)));
+    window.addEventListener('hashchange', () => {
+        // Read before the language's redraw writes the address of the pair shown until now.
+        const hash = location.hash;
+        const linked = languageFromHash(hash);
+        if (linked) showLanguage(linked, true);
+        setPair(pairFromHash(hash, model, names.length));
+    });
 }
+
+// The words the module tells around the controls, in its language.
+function describeModelWords() {
+    $('listenCredit').textContent = model.listenCredit();
+    describeValue('ab', SPACING_FIELD);
+    describeValue('winkel', ANGLE_FIELD);
+    [...$('patterns').children].forEach((button, index) => { button.textContent = names[index]; });
+    [...$('presets').children].forEach((button, index) => { button.textContent = presets[index].caption; });
+}
+
+// --- Language ----------------------------------------------------------------------------------
+
+// The language comes from the link (lang=en, lang=de), else from the switch as this device remembers
+// it, else from the browser's languages as the module's rule reads them.
+const REMEMBERED = 'saw-language';
+const PICTURES = {
+    de: { src: 'orchester.webp', srcset: 'orchester.webp 1x, orchester-2x.webp 2x' },
+    en: { src: 'orchester-en.webp', srcset: 'orchester-en.webp 1x, orchester-en-2x.webp 2x' },
+};
+const MANIFESTS = { de: 'manifest.webmanifest', en: 'manifest-en.webmanifest' };
+let languageShown = false;
+let languageGuessed = false; // shown without the module to ask, as the page's first language
+
+function rememberedLanguage() {
+    try {
+        const lang = localStorage.getItem(REMEMBERED);
+        return lang === 'de' || lang === 'en' ? lang : null;
+    } catch {
+        return null; // storage refused: the switch holds for this page only
+    }
+}
+
+function rememberLanguage(lang) {
+    try {
+        localStorage.setItem(REMEMBERED, lang);
+    } catch {
+        // As above.
+    }
+}
+
+// Shows the page in `lang` ('de' or 'en'): every word anew, the picture with its sections named in
+// it, its manifest, and the link. kept: the link keeps the language, as it does where a link or the
+// switch chose it; English, which is not the page's first language, the link always keeps.
+function showLanguage(lang, kept) {
+    const changed = !languageShown || lang !== language();
+    languageShown = true;
+    state.lang = kept || lang === 'en' ? lang : '';
+    if (!changed) {
+        if (parts) render('now');
+        return;
+    }
+    setLanguage(lang);
+    applyWords();
+    for (const button of $('languages').querySelectorAll('button')) {
+        setAttribute(button, 'aria-pressed', String(button.dataset.language === lang));
+    }
+    $('manifest').setAttribute('href', MANIFESTS[lang]);
+    $('orchestra').srcset = PICTURES[lang].srcset;
+    $('orchestra').src = PICTURES[lang].src;
+    if (failure) showFailure();
+    if (!model) return;
+    model.setLanguage(lang);
+    presets = model.presets();
+    names = model.patternNames();
+    if (!parts) return;
+    describeModelWords();
+    parts.curve.relabel();
+    parts.stage.update(state.char);
+    render('now');
+}
+
 
 // --- Start, and a model that cannot be loaded ----------------------------------------------------
 
 async function fetchModel(again) {
     // Again: past the HTTP cache, which may hold the failed answer.
     const response = await fetch(again ? new Request('saw.wasm', { cache: 'reload' }) : 'saw.wasm');
-    if (!response.ok) throw Object.assign(new Error(`saw.wasm: ${response.status}`), { said: `Antwort des Servers: ${response.status}` });
+    if (!response.ok) throw Object.assign(new Error(`saw.wasm: ${response.status}`), { status: response.status });
     return loadModel(response);
 }
 
 async function start(again = false) {
     model = await fetchModel(again);
+    failure = null;
+    // Where neither the link nor the switch chose, the module's rule reads the browser's languages.
+    const lang = languageShown && !languageGuessed ? language() : model.languageOf(navigator.languages ?? [navigator.language]);
+    languageGuessed = false;
+    model.setLanguage(lang);
     presets = model.presets();
     names = model.patternNames();
+    showLanguage(lang, state.lang !== '');
     document.body.classList.remove('no-model');
     $('failure').hidden = true;
     wire();
@@ -233,13 +313,23 @@ async function start(again = false) {
     document.documentElement.dataset.ready = 'true';
 }
 
+// Why the model could not be loaded: the key of a page word and its values.
+let failure = null;
+function showFailure() {
+    $('failureText').textContent = word('failure', word(...failure));
+}
+
 function failed(error) {
     model = null;
     document.body.classList.add('no-model');
-    const reason = error.said || (error instanceof TypeError ? 'keine Verbindung' : 'die Datei passt nicht zu dieser Seite');
+    failure = error.status ? ['serverAnswered', error.status] : error instanceof TypeError ? ['noConnection'] : ['wrongFile'];
     console.warn(error);
-    $('failureText').textContent =
-        `Die Rechnung der Seite konnte nicht geladen werden (${reason}). Ohne sie zeigt die Seite keine Winkel.`;
+    // Without the module its rule cannot read the browser's languages: the page's first language.
+    if (!languageShown) {
+        showLanguage('de', false);
+        languageGuessed = true;
+    }
+    showFailure();
     $('failure').hidden = false;
     document.documentElement.dataset.failed = 'true';
 }
@@ -251,6 +341,15 @@ $('retry').addEventListener('click', () => {
     });
 });
 
+for (const button of $('languages').querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+        rememberLanguage(button.dataset.language);
+        showLanguage(button.dataset.language, true);
+    });
+}
+// Known before the module loads where a link or the switch chose it.
+const chosenLanguage = languageFromHash(location.hash) ?? rememberedLanguage();
+if (chosenLanguage) showLanguage(chosenLanguage, true);
 noteUpdates($('update'), $('updateReload'));
 start().catch(failed).finally(() => keepOffline($('offline')));
 

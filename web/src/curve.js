@@ -1,5 +1,7 @@
 // The localisation curve: where a source at each angle beside the middle lands between the
 // loudspeakers, with the points where it reaches three quarters of the way and the loudspeaker.
+import { word } from './words.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
 
 function svg(parent, name, attributes, text) {
@@ -27,6 +29,7 @@ export function createCurve(picture, caption) {
     let line = null;
     let sounding = null;
     let lastCurve = null;
+    let lastSound = null;
 
     function frame() {
         picture.replaceChildren();
@@ -39,7 +42,7 @@ export function createCurve(picture, caption) {
             svg(picture, 'text', { class: 'axis-text', x: plotX(source), y: PLOT.bottom + 14, 'text-anchor': 'middle' }, `${source}°`);
         }
         svg(picture, 'text', { class: 'axis-text', x: (PLOT.left + PLOT.right) / 2, y: PLOT.bottom + 30, 'text-anchor': 'middle' },
-            'Richtung der Quelle vor dem Paar');
+            word('curveAxis'));
         marks = svg(picture, 'g', {});
         line = svg(picture, 'path', { class: 'line' });
         sounding = svg(picture, 'g', { class: 'sounding' });
@@ -48,6 +51,7 @@ export function createCurve(picture, caption) {
     // The source that sounds now (degrees, either side; null for none): where it lands on the curve.
     function sound(sourceDeg) {
         if (!marks) frame();
+        lastSound = sourceDeg;
         sounding.replaceChildren();
         if (sourceDeg === null || !lastCurve) return;
         const off = Math.min(90, Math.abs(sourceDeg));
@@ -85,7 +89,7 @@ export function createCurve(picture, caption) {
         ]) {
             for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
         }
-        setText(text, `${percent} % bei ${step}°`);
+        setText(text, word('curveMark', percent, step));
     }
 
     // c: the module's curve of the pair (positionDeg per source angle 0..90, step75, step100).
@@ -109,17 +113,20 @@ export function createCurve(picture, caption) {
         lastSteps = steps;
         placeMark('part', c.step75, 75);
         placeMark('full', c.step100, 100);
-        let text;
-        if (c.step100 !== 0) {
-            text = `Eine Quelle ${c.step100}° neben der Mitte erscheint ganz in einem Lautsprecher`;
-            text += c.step75 !== 0 ? `, eine Quelle bei ${c.step75}° drei Viertel des Wegs dorthin.` : '.';
-        } else if (c.step75 !== 0) {
-            text = `Eine Quelle bei ${c.step75}° erscheint drei Viertel des Wegs zum Lautsprecher; ganz dort erscheint keine Quelle bis 90°.`;
-        } else {
-            text = 'Bis 90° neben der Mitte erreicht keine Quelle drei Viertel des Wegs zum Lautsprecher.';
-        }
-        setText(caption, text);
+        if (c.step100 !== 0) setText(caption, word('curveBoth', c.step100, c.step75));
+        else if (c.step75 !== 0) setText(caption, word('curvePart', c.step75));
+        else setText(caption, word('curveNone'));
     }
 
-    return { draw, sound };
+    // The words of the frame, the marks and the sentence anew, in the language set now.
+    function relabel() {
+        marks = null;
+        for (const kind of Object.keys(markOf)) delete markOf[kind];
+        lastSteps = '';
+        lastPath = '';
+        if (lastCurve) draw(lastCurve);
+        if (lastSound !== null) sound(lastSound);
+    }
+
+    return { draw, sound, relabel };
 }

@@ -188,6 +188,17 @@ export class Model {
         return { prefix: word(0), suffix: word(1), name: word(2), hint: word(3), maximum: this.x.sawFieldMaximum(field) };
     }
 
+    // The language of a user whose browser lists `languages` (most wanted first): 'de' or 'en'.
+    languageOf(languages) {
+        this.give(languages.join('\n'));
+        return this.x.sawLanguageOf() === 1 ? 'en' : 'de';
+    }
+
+    // The language of every word the module tells from now on, 'de' or 'en'.
+    setLanguage(language) {
+        this.x.sawSetLanguage(language === 'en' ? 1 : 0);
+    }
+
     // The pattern names, 0 (omni) to the last, and the sentence that names them all.
     patternNames() {
         const names = [];

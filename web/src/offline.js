@@ -1,9 +1,16 @@
 // The page kept for use without a network: the service worker, what the footer says about it, and
 // the note that a new version is ready. The footer says the page works offline only once a worker
-// holds every file; an install that failed is said as such.
+// holds every file; an install that failed is said as such. The footer names its words (data-word),
+// so that they follow the page's language.
+import { word } from './words.js';
 
-const WORKS = 'Nach dem ersten Besuch arbeitet die Seite ohne Netz.';
-const FAILED = 'Die Seite konnte sich nicht für die Arbeit ohne Netz einrichten; ohne Netz öffnet sie nicht.';
+const WORKS = 'worksOffline';
+const FAILED = 'offlineFailed';
+
+function tell(footer, key) {
+    footer.dataset.word = key;
+    footer.textContent = word(key);
+}
 
 // A new version that takes over from the one this page was loaded from: the page stays the old one
 // whole until it is loaded again, and says so (notice: the hidden note, with its button). Watched
@@ -21,7 +28,7 @@ export function noteUpdates(notice, reload) {
 // footer: where the footer says whether the page works offline.
 export async function keepOffline(footer) {
     if (!('serviceWorker' in navigator)) {
-        footer.textContent = FAILED;
+        tell(footer, FAILED);
         return;
     }
     const worker = navigator.serviceWorker;
@@ -30,11 +37,11 @@ export async function keepOffline(footer) {
         // The worker's script never from the HTTP cache: a host's caching headers must not hide a new build.
         registration = await worker.register('sw.js', { updateViaCache: 'none' });
     } catch {
-        footer.textContent = FAILED;
+        tell(footer, FAILED);
         return;
     }
     const say = () => {
-        footer.textContent = registration.active ? WORKS : FAILED;
+        tell(footer, registration.active ? WORKS : FAILED);
     };
     // A new version kept whole is what the next visit shows, whether or not its worker took over yet.
     const follow = (installing) => {

@@ -1,17 +1,16 @@
 // The stage question: how wide the ensemble is and how far its front row stands from the pair gives
 // the full angle the stage needs, and the module offers the pairs of the chosen pattern that come
 // nearest to it. A tap on one takes it.
+import { word } from './words.js';
 
-const ASK = 'Breite und Abstand in Metern eingeben, beide größer als 0.';
-
-// model: the module; names: the pattern names; presets: the program's presets; choose(row): takes
-// a pair; told(text): the announcer's "later".
-export function createStage({ model, names, presets, width, distance, sentence, list, choose, told }) {
+// model: the module; nameOf(pattern): a pattern's name; captionOf(preset): a preset's caption;
+// choose(row): takes a pair; told(text): the announcer's "later".
+export function createStage({ model, nameOf, captionOf, width, distance, sentence, list, choose, told }) {
     let rows = [];
     let pair = null;
 
     function rowText(r) {
-        const part = r.angle75 < 0 ? '75 % nicht erreicht' : `75 %: ${model.shownAngle(r.angle75)}`;
+        const part = r.angle75 < 0 ? `75 % ${model.shownAngle(r.angle75)}` : `75 %: ${model.shownAngle(r.angle75)}`;
         return `${r.spacingCm} cm, ${r.axisAngleDeg}° → ${model.shownAngle(r.angle100)} (${part})`;
     }
 
@@ -22,15 +21,12 @@ export function createStage({ model, names, presets, width, distance, sentence, 
         const w = model.readLength(width.value);
         const d = model.readLength(distance.value);
         if (w.error || d.error) {
-            sentence.textContent = ASK;
+            sentence.textContent = word('stageAsk');
             return;
         }
         const offer = model.stageOffer(w.metres, d.metres, pattern);
         const needed = model.shownAngle(offer.wantedDeg);
-        const name = names[pattern];
-        sentence.textContent = offer.distanceDeg === 0
-            ? `Die Bühne braucht ${needed}. Paare mit ${name}, die ihn geben:`
-            : `Die Bühne braucht ${needed}. Mit ${name} kommen diese Paare am nächsten:`;
+        sentence.textContent = word(offer.distanceDeg === 0 ? 'stageExact' : 'stageNearest', needed, nameOf(pattern));
         rows = offer.pairs;
         for (const r of rows) {
             const item = document.createElement('li');
@@ -40,7 +36,7 @@ export function createStage({ model, names, presets, width, distance, sentence, 
             if (r.preset >= 0) {
                 const strong = document.createElement('span');
                 strong.className = 'preset';
-                strong.textContent = `${presets[r.preset].caption}: `;
+                strong.textContent = `${captionOf(r.preset)}: `;
                 button.append(strong);
             }
             button.append(rowText(r));

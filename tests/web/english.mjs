@@ -1,0 +1,335 @@
+// The page in English beside German, in Chromium: the language from the browser's list by the
+// module's rule, a link's lang= before the remembered switch before that list, the switch itself
+// (a pair of pressed buttons, from the keyboard, with a visible focus), and every text, accessible
+// name, value text, announcement, picture and manifest in the language shown, switched at run time
+// without a reload. No German word in the English page; the German page as it was.
+//
+//   node english.mjs SITE_DIR SCREENSHOT_DIR
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
+
+const [siteDir, shotDir] = process.argv.slice(2);
+mkdirSync(shotDir, { recursive: true });
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// German words that the German page shows or says in the walk below, and that must not appear in
+// the English page (proper names, the language's own name on the switch, are not among them).
+const GERMAN = ['Abstand', 'Winkel', 'Kugel', 'Niere', 'Acht', 'Aufnahmewinkel', 'Grad', 'nicht', 'erreicht', 'Anhören',
+    'Bühne', 'Breite', 'Reihe', 'Lautsprecher', 'Kopfhörer', 'Quelle', 'Richtcharakteristik', 'Anordnungen', 'Mikrofonpaar',
+    'Orchester', 'Seite', 'Netz', 'oder', 'und', 'mit', 'bei', 'der', 'die', 'das', 'keine', 'Neu', 'laden', 'Anhalten'];
+
+let failures = 0;
+let checks = 0;
+function check(ok, message) {
+    ++checks;
+    if (!ok) {
+        ++failures;
+        console.log(`FAIL: ${message}`);
+    }
+}
+
+const PHONE = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// A page whose browser lists `languages`, fresh in its own context unless one is given.
+async function newPage(browser, languages, context = null) {
+    const browserContext = context ?? await browser.createBrowserContext();
+    const page = await browserContext.newPage();
+    await page.evaluateOnNewDocument((list) => {
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => list });
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0] });
+        // The labels the scene draws, for the walk.
+        const original = CanvasRenderingContext2D.prototype.fillText;
+        window.sawLabels = [];
+        CanvasRenderingContext2D.prototype.fillText = function (...a) {
+            window.sawLabels.push(a[0]);
+            return original.apply(this, a);
+        };
+    }, languages);
+    await page.setViewport(PHONE);
+    page.on('pageerror', (error) => check(false, `page error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error') check(false, `console error: ${message.text()}`);
+    });
+    return { page, browserContext };
+}
+
+// A load of its own (not a jump within the page), ready once the angles are shown or the failure.
+async function open(page, url) {
+    await page.goto('about:blank');
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready], html[data-failed]', { timeout: 15000 });
+}
+
+const shownLanguage = (page) => page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    title: document.title,
+    omni: document.querySelector('#patterns button')?.textContent,
+    pressed: [...document.querySelectorAll('#languages button')].filter((b) => b.getAttribute('aria-pressed') === 'true')
+        .map((b) => b.dataset.language).join(),
+    hash: location.hash,
+    link: document.getElementById('link').getAttribute('href'),
+}));
+
+// The page shows `lang` throughout: the document's language, its title, the module's words and the
+// switch agree.
+async function expectLanguage(page, what, lang) {
+    const s = await shownLanguage(page);
+    const wanted = lang === 'en' ? { title: 'Stereo Recording Angle', omni: 'Omni' } : { title: 'Stereo Aufnahmewinkel', omni: 'Kugel' };
+    check(s.lang === lang && s.title === wanted.title && s.omni === wanted.omni && s.pressed === lang,
+        `${what}: expected ${lang}, shown ${JSON.stringify(s)}`);
+    return s;
+}
+
+// Everything the page shows or says: text nodes (the hidden ones too), accessible names, value texts,
+// titles, alternative texts, the description, the scene's labels, what the live region said since
+// `listen`, and the manifest. Text inside an element marked as German (the switch's "Deutsch") is left out.
+async function everything(page) {
+    const found = await page.evaluate(async () => {
+        const out = [];
+        const german = (node) => node.closest && node.closest('[lang="de"]') && node.closest('[lang="de"]') !== document.documentElement;
+        const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+            if (['SCRIPT', 'STYLE'].includes(n.parentElement.tagName) || german(n.parentElement)) continue;
+            if (n.textContent.trim()) out.push(n.textContent.trim());
+        }
+        for (const e of document.querySelectorAll('[aria-label], [aria-valuetext], [title], [alt], [placeholder], meta[name="description"]')) {
+            if (german(e)) continue;
+            for (const name of ['aria-label', 'aria-valuetext', 'title', 'alt', 'placeholder', 'content']) {
+                if (e.getAttribute(name)) out.push(e.getAttribute(name));
+            }
+        }
+        out.push(...window.sawLabels, ...(window.sawSaid ?? []));
+        const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+        out.push(manifest.name, manifest.short_name, manifest.description);
+        return out;
+    });
+    return found;
+}
+
+function germanIn(texts) {
+    const hits = new Set();
+    for (const word of GERMAN) {
+        const pattern = new RegExp(`(?<!\\p{L})${word}(?!\\p{L})`, 'u');
+        for (const text of texts) if (pattern.test(text)) hits.add(word);
+    }
+    return hits;
+}
+
+// What the page says and draws from now on, collected.
+const listen = (page) => page.evaluate(() => {
+    window.sawSaid = [];
+    window.sawLabels = [];
+    const region = document.getElementById('announce');
+    new MutationObserver(() => {
+        if (region.textContent) window.sawSaid.push(region.textContent);
+    }).observe(region, { childList: true, characterData: true, subtree: true });
+});
+
+// Things that make the page speak and write, from a pair where 75 % is never reached: a slider's
+// step, a pattern, "which source", the stage question unanswered and answered.
+const PAIR = '#ab=0&winkel=0&char=0';
+async function exercise(page) {
+    await page.evaluate((pair) => { location.hash = pair; }, PAIR);
+    await page.waitForFunction(() => document.getElementById('abField').value === '0');
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    await listen(page);
+    await page.focus('#abRange');
+    await page.keyboard.press('ArrowRight');
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    await page.click('#patterns button:nth-child(2)');
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    await page.click('#listenWhich');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await page.click('#stageWidth', { count: 3 });
+    await page.keyboard.type('20');
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    await page.click('#stageDistance', { count: 3 });
+    await page.keyboard.press('Backspace');
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    await page.click('#stageDistance');
+    await page.keyboard.type('8');
+    await page.click('#patterns button:nth-child(1)');
+    await new Promise((resolve) => setTimeout(resolve, 700));
+}
+
+async function axe(page, what) {
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    check(violations.length === 0, `axe in ${what}: ${violations.join('; ')}`);
+}
+
+const profile = mkdtempSync(join(tmpdir(), 'saw-chromium-'));
+const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: profile });
+const server = await serve(siteDir);
+const url = server.url;
+try {
+    // The rule, and a link's language before it.
+    for (const [languages, hash, lang] of [
+        [['fr', 'en'], '', 'en'],
+        [['de-AT', 'en'], '', 'de'],
+        [['en-US'], '', 'en'],
+        [['fr'], '', 'de'],
+        [[], '', 'de'],
+        [['en-US'], '#ab=17&winkel=110&char=2&lang=de', 'de'],
+        [['de'], '#ab=17&winkel=110&char=2&lang=en', 'en'],
+    ]) {
+        const { page, browserContext } = await newPage(browser, languages);
+        await open(page, `${url}${hash}`);
+        const s = await expectLanguage(page, `languages ${languages} with '${hash}'`, lang);
+        if (hash) {
+            // A shared link keeps its pair and its language in the address and in the link offered.
+            check(s.hash === hash && s.link === hash, `link '${hash}' became address '${s.hash}', offered '${s.link}'`);
+        } else {
+            // English is kept in the link the page offers, German (the first language) only when chosen.
+            const kept = lang === 'en' ? '&lang=en' : '';
+            check(s.hash === `#ab=65&winkel=0&char=2${kept}` && s.link === s.hash, `languages ${languages}: address '${s.hash}', link '${s.link}'`);
+        }
+        await browserContext.close();
+    }
+
+    // The switch: remembered on the device, before the browser's list, after a link's language.
+    {
+        const { page, browserContext } = await newPage(browser, ['de']);
+        await open(page, `${url}#ab=17&winkel=110&char=2`);
+        await expectLanguage(page, 'German browser', 'de');
+        // From the keyboard: Tab reaches the switch first, its focus is seen, Space presses it.
+        await page.evaluate(() => document.activeElement?.blur());
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Tab');
+        const focus = await page.evaluate(() => {
+            const e = document.activeElement;
+            const style = getComputedStyle(e);
+            return [e.dataset.language, e.matches(':focus-visible'), style.outlineStyle, parseFloat(style.outlineWidth)];
+        });
+        check(focus[0] === 'en' && focus[1] && focus[2] !== 'none' && focus[3] >= 2, `second Tab stop and its focus: ${focus}`);
+        await page.keyboard.press('Space');
+        const switched = await expectLanguage(page, 'EN pressed', 'en');
+        check(switched.hash === '#ab=17&winkel=110&char=2&lang=en' && switched.link === switched.hash,
+            `after EN the address is '${switched.hash}', the link '${switched.link}'`);
+        for (const [address, lang] of [[url, 'en'], [`${url}#lang=de`, 'de'], [url, 'en']]) {
+            await open(page, address);
+            await expectLanguage(page, `EN remembered, ${address}`, lang);
+        }
+        await page.click('#languages button[data-language="de"]');
+        const back = await expectLanguage(page, 'DE pressed', 'de');
+        check(back.hash === '#ab=65&winkel=0&char=2&lang=de', `a German chosen is kept in the link: '${back.hash}'`);
+        await open(page, url);
+        await expectLanguage(page, 'DE remembered', 'de');
+        await browserContext.close();
+    }
+
+    // Every text in English, opened so and switched to at run time; German as it was, switched back.
+    {
+        const { page, browserContext } = await newPage(browser, ['de-DE']);
+        await open(page, url);
+        await exercise(page);
+        const german = await everything(page);
+        const hits = germanIn(german);
+        const missing = GERMAN.filter((w) => !hits.has(w));
+        check(missing.length === 0, `the German page lacks ${missing.join(', ')}: the walk does not see what it should`);
+
+        await page.click('#languages button[data-language="en"]');
+        await exercise(page);
+        const switched = await everything(page);
+        check(germanIn(switched).size === 0, `switched to English, German remains: ${[...germanIn(switched)]}: ` +
+            `${switched.filter((t) => germanIn([t]).size > 0).join(' | ')}`);
+        const empty = await page.$$eval('[data-word]', (list) => list.filter((e) => !e.textContent.trim()).map((e) => e.dataset.word));
+        check(empty.length === 0, `page words left empty in English: ${empty}`);
+
+        // Back to German: every text as the German page had it.
+        await page.click('#languages button[data-language="de"]');
+        await exercise(page);
+        const again = await everything(page);
+        const lost = [...new Set(german)].filter((t) => !again.includes(t));
+        const gained = [...new Set(again)].filter((t) => !german.includes(t));
+        check(lost.length === 0 && gained.length === 0, `German again differs: lost ${JSON.stringify(lost)}, gained ${JSON.stringify(gained)}`);
+        await browserContext.close();
+    }
+    {
+        const { page, browserContext } = await newPage(browser, ['en-GB']);
+        await open(page, url);
+        await exercise(page);
+        const texts = await everything(page);
+        check(germanIn(texts).size === 0, `the English page says German: ${[...germanIn(texts)]}: ` +
+            `${texts.filter((t) => germanIn([t]).size > 0).join(' | ')}`);
+        await axe(page, 'the English page');
+        // The orchestra with its sections named in English, the English manifest, the same installed app.
+        const picture = await page.$eval('#orchestra', (img) => [img.complete && img.naturalWidth, new URL(img.currentSrc).pathname]);
+        check(picture[0] === 546 && picture[1].endsWith('/orchester-en-2x.webp'), `English picture ${picture}`);
+        const client = await page.createCDPSession();
+        const manifestEn = await client.send('Page.getAppManifest');
+        const idEn = await client.send('Page.getAppId');
+        await page.click('#languages button[data-language="de"]');
+        const manifestDe = await client.send('Page.getAppManifest');
+        const idDe = await client.send('Page.getAppId');
+        check(manifestEn.url.endsWith('/manifest-en.webmanifest') && manifestEn.errors.length === 0 &&
+            manifestDe.url.endsWith('/manifest.webmanifest') && manifestDe.errors.length === 0,
+            `manifests ${manifestEn.url} ${JSON.stringify(manifestEn.errors)}, ${manifestDe.url} ${JSON.stringify(manifestDe.errors)}`);
+        check(idEn.appId && idEn.appId === idDe.appId, `the app is ${idEn.appId} in English, ${idDe.appId} in German`);
+        const germanPicture = await page.waitForFunction(() => {
+            const img = document.getElementById('orchestra');
+            return img.complete && new URL(img.currentSrc).pathname.endsWith('/orchester-2x.webp');
+        }, { timeout: 3000 }).then(() => true, () => false);
+        check(germanPicture, 'the German picture after switching back');
+        await page.click('#languages button[data-language="en"]');
+        await client.detach();
+
+        // Offline: the English picture and manifest are kept with the rest.
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            if (!navigator.serviceWorker.controller) {
+                await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+            }
+        });
+        await server.stop();
+        await page.reload();
+        await page.waitForSelector('html[data-ready]', { timeout: 15000 });
+        await expectLanguage(page, 'English without the server', 'en');
+        const kept = await page.evaluate(async () => [
+            await new Promise((resolve) => {
+                const img = document.getElementById('orchestra');
+                if (img.complete) resolve(img.naturalWidth);
+                else img.addEventListener('load', () => resolve(img.naturalWidth), { once: true });
+            }),
+            (await fetch(document.querySelector('link[rel="manifest"]').href)).ok,
+        ]);
+        check(kept[0] === 546 && kept[1], `without the server: picture ${kept[0]} px wide, manifest fetched ${kept[1]}`);
+        // A link followed while the page is open (the address changed): its pair, in its language.
+        await page.evaluate(() => { location.hash = '#ab=17&winkel=110&char=2&lang=en'; });
+        const followed = await page.waitForFunction(() => document.getElementById('angle75').textContent === '68°' &&
+            location.hash === '#ab=17&winkel=110&char=2&lang=en', { timeout: 3000 }).then(() => true, () => false);
+        check(followed, `a link followed in the open page: ${await page.evaluate(() => location.hash)}`);
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: join(shotDir, 'phone-en.png') });
+        await browserContext.close();
+    }
+
+    // A module that cannot be loaded, said in the link's language.
+    {
+        const failing = await serve(siteDir, { status: { '/saw.wasm': 404 } });
+        const { page, browserContext } = await newPage(browser, ['de']);
+        page.removeAllListeners('console'); // the failed fetch is logged
+        await open(page, `${failing.url}#lang=en`);
+        const said = await page.$eval('#failureText', (e) => e.textContent);
+        check(said.includes('404') && germanIn([said]).size === 0 && said.startsWith('The page'), `failure in English: '${said}'`);
+        await page.click('#languages button[data-language="de"]');
+        const german = await page.$eval('#failureText', (e) => e.textContent);
+        check(german === 'Die Rechnung der Seite konnte nicht geladen werden (Antwort des Servers: 404). Ohne sie zeigt die Seite keine Winkel.',
+            `failure switched to German: '${german}'`);
+        await browserContext.close();
+        await failing.stop();
+    }
+} finally {
+    await browser.close();
+    await server.stop().catch(() => {});
+    rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(`${checks} checks, ${failures} failed; screenshot in ${shotDir}`);
+process.exit(failures === 0 ? 0 : 1);
