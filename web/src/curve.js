@@ -75,7 +75,9 @@ export function createCurve(picture, caption) {
         }
         const { group, line: stroke, point, text } = markOf[kind];
         if (step === 0) {
+            // Hidden, and without the text of a step it no longer shows.
             group.setAttribute('display', 'none');
+            setText(text, '');
             return;
         }
         group.removeAttribute('display');
