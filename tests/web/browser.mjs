@@ -95,8 +95,8 @@ async function expectPair(page, what, ab, alpha, p) {
     // The preset the pair is, whichever way it came, is shown as chosen.
     const caption = w.preset >= 0 ? PRESETS[w.preset][0] : '';
     check(s.preset === caption && s.chosenPreset === w.preset, `${what}: preset shown '${s.preset}' (button ${s.chosenPreset}), planning says ${w.preset}`);
-    // The address follows once the changes rest.
-    const hash = `#ab=${ab}&winkel=${alpha}&char=${p}`;
+    // The address follows once the changes rest, with the page's language, German here.
+    const hash = `#ab=${ab}&winkel=${alpha}&char=${p}&lang=de`;
     try {
         await page.waitForFunction((h) => location.hash === h, { timeout: 3000 }, hash);
         ++checks;
@@ -625,7 +625,7 @@ try {
     await walk.click('#patterns button:nth-child(1)');
     await walk.click('#presets button:nth-child(5)');
     await typeInto(walk, 'winkelField', '100', 'Enter');
-    await walk.waitForFunction(() => location.hash === '#ab=17&winkel=100&char=2');
+    await walk.waitForFunction(() => location.hash === '#ab=17&winkel=100&char=2&lang=de');
     await walk.goBack();
     check(walk.url() === 'about:blank', `Back after changes leads to ${walk.url()}`);
     await dark.screenshot({ path: join(shotDir, 'phone-dark.png') });

@@ -186,9 +186,8 @@ try {
             // A shared link keeps its pair and its language in the address and in the link offered.
             check(s.hash === hash && s.link === hash, `link '${hash}' became address '${s.hash}', offered '${s.link}'`);
         } else {
-            // English is kept in the link the page offers, German (the first language) only when chosen.
-            const kept = lang === 'en' ? '&lang=en' : '';
-            check(s.hash === `#ab=65&winkel=0&char=2${kept}` && s.link === s.hash, `languages ${languages}: address '${s.hash}', link '${s.link}'`);
+            // The link the page offers keeps the language shown, so that it opens so for anyone.
+            check(s.hash === `#ab=65&winkel=0&char=2&lang=${lang}` && s.link === s.hash, `languages ${languages}: address '${s.hash}', link '${s.link}'`);
         }
         await browserContext.close();
     }

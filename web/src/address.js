@@ -1,10 +1,10 @@
-// The pair in the page's address, "#ab=65&winkel=0&char=2", and the page's language where the link
-// keeps one ("&lang=en"): read from a link, written back as the pair changes. A change replaces the address rather than adding to the history, so that Back
+// The pair in the page's address, "#ab=65&winkel=0&char=2", and the page's language ("&lang=en"):
+// read from a link, written back as the pair changes. A change replaces the address rather than adding to the history, so that Back
 // leaves the page instead of stepping through every slider position.
 
 export const DEFAULTS = Object.freeze({ ab: 65, winkel: 0, char: 2 });
 
-// pair.lang: the language the link keeps, '' for none.
+// pair.lang: the language the link keeps, '' for none (before the page knows its language).
 export function hashOf(pair) {
     return `#ab=${pair.ab}&winkel=${pair.winkel}&char=${pair.char}${pair.lang ? `&lang=${pair.lang}` : ''}`;
 }

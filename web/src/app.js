@@ -18,7 +18,7 @@ const ANGLE_FIELD = 1;
 
 const $ = (id) => document.getElementById(id);
 
-// lang: the language the page's link keeps, '' for none (see showLanguage).
+// lang: the language the page's link keeps, '' until the page knows it (see showLanguage).
 const state = { ab: 0, winkel: 0, char: 0, preset: -1, lang: '' };
 let model = null;
 let presets = [];
@@ -207,7 +207,7 @@ function wire() {
         // Read before the language's redraw writes the address of the pair shown until now.
         const hash = location.hash;
         const linked = languageFromHash(hash);
-        if (linked) showLanguage(linked, true);
+        if (linked) showLanguage(linked);
         setPair(pairFromHash(hash, model, names.length));
     });
 }
@@ -252,12 +252,12 @@ function rememberLanguage(lang) {
 }
 
 // Shows the page in `lang` ('de' or 'en'): every word anew, the picture with its sections named in
-// it, its manifest, and the link. kept: the link keeps the language, as it does where a link or the
-// switch chose it; English, which is not the page's first language, the link always keeps.
-function showLanguage(lang, kept) {
+// it, its manifest, and the link, which keeps the language, so that a shared link opens in the
+// sender's language whatever the receiver's browser asks for.
+function showLanguage(lang) {
     const changed = !languageShown || lang !== language();
     languageShown = true;
-    state.lang = kept || lang === 'en' ? lang : '';
+    state.lang = lang;
     if (!changed) {
         if (parts) render('now');
         return;
@@ -301,7 +301,7 @@ async function start(again = false) {
     model.setLanguage(lang);
     presets = model.presets();
     names = model.patternNames();
-    showLanguage(lang, state.lang !== '');
+    showLanguage(lang);
     document.body.classList.remove('no-model');
     $('failure').hidden = true;
     wire();
@@ -326,7 +326,7 @@ function failed(error) {
     console.warn(error);
     // Without the module its rule cannot read the browser's languages: the page's first language.
     if (!languageShown) {
-        showLanguage('de', false);
+        showLanguage('de');
         languageGuessed = true;
     }
     showFailure();
@@ -344,12 +344,12 @@ $('retry').addEventListener('click', () => {
 for (const button of $('languages').querySelectorAll('button')) {
     button.addEventListener('click', () => {
         rememberLanguage(button.dataset.language);
-        showLanguage(button.dataset.language, true);
+        showLanguage(button.dataset.language);
     });
 }
 // Known before the module loads where a link or the switch chose it.
 const chosenLanguage = languageFromHash(location.hash) ?? rememberedLanguage();
-if (chosenLanguage) showLanguage(chosenLanguage, true);
+if (chosenLanguage) showLanguage(chosenLanguage);
 noteUpdates($('update'), $('updateReload'));
 start().catch(failed).finally(() => keepOffline($('offline')));
 
