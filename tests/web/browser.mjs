@@ -8,11 +8,11 @@
 //
 //   node browser.mjs SITE_DIR SRA_TABLE WEB_REFERENCE SCREENSHOT_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { check, checking, finish, seriousViolations } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [siteDir, sraTable, reference, shotDir] = process.argv.slice(2);
@@ -25,7 +25,6 @@ for (const line of execFileSync(sraTable, { maxBuffer: 1 << 26, encoding: 'utf8'
 }
 const nearestRows = execFileSync(reference, ['nearest'], { encoding: 'utf8' }).trim().split('\n').map((l) => l.split(',').map(Number));
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // What planning says around a pair's numbers (web_reference words).
 const wordsKnown = new Map();
@@ -51,16 +50,6 @@ const PRESETS = [
     ['Blumlein', 0, 90, 4], ['ORTF', 17, 110, 2], ['NOS', 30, 90, 2],
 ];
 
-let failures = 0;
-let checks = 0;
-let context = '';
-function check(ok, message) {
-    ++checks;
-    if (!ok) {
-        ++failures;
-        console.log(`FAIL [${context}]: ${message}`);
-    }
-}
 
 const spoken = (ab, alpha, p) => words(ab, alpha, p).spoken;
 
@@ -99,7 +88,7 @@ async function expectPair(page, what, ab, alpha, p) {
     const hash = `#ab=${ab}&winkel=${alpha}&char=${p}&lang=de`;
     try {
         await page.waitForFunction((h) => location.hash === h, { timeout: 3000 }, hash);
-        ++checks;
+        check(true);
     } catch {
         check(false, `${what}: address ${await page.evaluate(() => location.hash)}, expected ${hash}`);
     }
@@ -108,7 +97,7 @@ async function expectPair(page, what, ab, alpha, p) {
 async function expectSaid(page, what, text) {
     try {
         await page.waitForFunction((t) => document.getElementById('announce').textContent === t, { timeout: 3000 }, text);
-        ++checks;
+        check(true);
     } catch {
         const said = await page.$eval('#announce', (e) => e.textContent);
         check(false, `${what}: announced '${said}', expected '${text}'`);
@@ -131,7 +120,7 @@ async function open(page, url) {
 }
 
 async function controls(page, view) {
-    context = `${view.name}: controls`;
+    checking(`${view.name}: controls`);
     await expectPair(page, 'start', 65, 0, 2);
     const backing = await page.$eval('#scene', (c) => [c.width, Math.round(c.clientWidth * devicePixelRatio), devicePixelRatio]);
     check(backing[0] === backing[1] && backing[2] === view.ratio, `scene drawn at ${backing[0]} px for ${backing[1]} device pixels`);
@@ -226,7 +215,7 @@ async function controls(page, view) {
 }
 
 async function keyboardOnly(page, view) {
-    context = `${view.name}: keyboard`;
+    checking(`${view.name}: keyboard`);
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
     const reached = [];
     for (let i = 0; i < 80; ++i) {
@@ -254,7 +243,7 @@ async function keyboardOnly(page, view) {
 }
 
 async function link(browserContext, url, view) {
-    context = `${view.name}: link`;
+    checking(`${view.name}: link`);
     const page = await newPage(browserContext, view);
     await open(page, `${url}#ab=17&winkel=110&char=2`);
     await expectPair(page, 'link to ORTF values', 17, 110, 2);
@@ -315,7 +304,7 @@ function contrast(a, b) {
 }
 
 async function stage(page, view) {
-    context = `${view.name}: stage`;
+    checking(`${view.name}: stage`);
     await page.click('#patterns button:nth-child(3)');
     await typeInto(page, 'stageWidth', '12', 'Tab');
     await typeInto(page, 'stageDistance', '8', 'Tab');
@@ -346,7 +335,7 @@ async function stage(page, view) {
             const r = document.querySelector('.angles').getBoundingClientRect();
             return r.top >= 0 && r.bottom <= innerHeight;
         }, { timeout: 3000 });
-        ++checks;
+        check(true);
     } catch {
         check(false, 'the angles are not in view after a stage answer was taken');
     }
@@ -379,7 +368,7 @@ async function stage(page, view) {
 }
 
 async function offline(page, server, url, view) {
-    context = `${view.name}: offline`;
+    checking(`${view.name}: offline`);
     await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         if (!navigator.serviceWorker.controller) {
@@ -441,10 +430,7 @@ function RECORD() {
 
 // axe-core's rules on the page as it is: no serious or critical violation.
 async function axe(page, what) {
-    await page.evaluate(axeSource);
-    const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
-        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-        .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    const violations = await seriousViolations(page);
     check(violations.length === 0, `axe in ${what}: ${violations.join('; ')}`);
     ++axeRuns;
 }
@@ -453,7 +439,7 @@ let axeRuns = 0;
 // The announcements of a held key and of typing in the stage fields, counted as they are put into
 // the one live region; no other region speaks.
 async function announcements(page, view) {
-    context = `${view.name}: announcements`;
+    checking(`${view.name}: announcements`);
     const live = await page.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"], [role="alert"], [role="log"], output')]
         .map((e) => e.id).sort());
     check(JSON.stringify(live) === JSON.stringify(['announce', 'failure', 'update']), `live regions ${live}`);
@@ -497,7 +483,7 @@ const liveCounts = [];
 
 // 200 % text on the phone: nothing wider than the screen, no heading or field cut.
 async function largeText(browserContext, url) {
-    context = 'phone, 200 % text';
+    checking('phone, 200 % text');
     const page = await newPage(browserContext, VIEWS[0]);
     const client = await page.createCDPSession();
     await client.send('Page.setFontSizes', { fontSizes: { standard: 32, fixed: 26 } });
@@ -568,7 +554,7 @@ try {
         const server = await serve(siteDir);
         const browserContext = await browser.createBrowserContext();
         const page = await newPage(browserContext, view);
-        context = `${view.name}: open`;
+        checking(`${view.name}: open`);
         await open(page, server.url);
         await page.screenshot({ path: join(shotDir, `${view.name}.png`) });
         await axe(page, `${view.name}, opened`);
@@ -579,14 +565,14 @@ try {
         await link(browserContext, server.url, view);
         await stage(page, view);
         await axe(page, `${view.name}, with the stage's answers`);
-        context = `${view.name}: sliders`;
+        checking(`${view.name}: sliders`);
         await stillSliders(page, view.name);
         await announcements(page, view);
         await page.click('#presets button:nth-child(6)');
         await page.click('#patterns button:nth-child(4)');
         await offline(page, server, server.url, view);
         // Readable when large: no sideways scrolling, at the phone's width and at 200 % zoom.
-        context = `${view.name}: layout`;
+        checking(`${view.name}: layout`);
         // (A phone widens its layout to what overflows, so the screen's width is the measure.)
         const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
         check(widths[0] <= view.width && widths[1] === view.width, `page ${widths[0]} px wide in a ${widths[1]} px window on a ${view.width} px screen`);
@@ -594,7 +580,7 @@ try {
     }
 
     // 200 % zoom of the desktop window, and the dark scheme on the phone.
-    context = 'zoom and dark scheme';
+    checking('zoom and dark scheme');
     const server = await serve(siteDir);
     const browserContext = await browser.createBrowserContext();
     const zoomed = await newPage(browserContext, { width: 640, height: 400, ratio: 2, touch: false });
@@ -616,7 +602,7 @@ try {
     await axe(dark, 'the dark scheme');
     await largeText(browserContext, server.url);
     // The history: changes replace the address, so Back leaves the page.
-    context = 'history';
+    checking('history');
     const walk = await newPage(browserContext, VIEWS[1]);
     await walk.goto('about:blank');
     await open(walk, `${server.url}#ab=30&winkel=90&char=2`);
@@ -637,5 +623,4 @@ try {
 }
 
 console.log(`announcements: ${liveCounts.join('; ')}; axe: ${axeRuns} runs`);
-console.log(`${checks} checks, ${failures} failed; screenshots in ${shotDir}`);
-process.exit(failures === 0 ? 0 : 1);
+finish(`; screenshots in ${shotDir}`);

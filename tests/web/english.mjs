@@ -5,16 +5,15 @@
 // without a reload. No German word in the English page; the German page as it was.
 //
 //   node english.mjs SITE_DIR SCREENSHOT_DIR
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { check, finish, seriousViolations } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [siteDir, shotDir] = process.argv.slice(2);
 mkdirSync(shotDir, { recursive: true });
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // German words that the German page shows or says in the walk below, and that must not appear in
 // the English page (proper names, the language's own name on the switch, are not among them).
@@ -22,15 +21,6 @@ const GERMAN = ['Abstand', 'Winkel', 'Kugel', 'Niere', 'Acht', 'Aufnahmewinkel',
     'Bühne', 'Breite', 'Reihe', 'Lautsprecher', 'Kopfhörer', 'Quelle', 'Richtcharakteristik', 'Anordnungen', 'Mikrofonpaar',
     'Orchester', 'Seite', 'Netz', 'oder', 'und', 'mit', 'bei', 'der', 'die', 'das', 'keine', 'Neu', 'laden', 'Anhalten'];
 
-let failures = 0;
-let checks = 0;
-function check(ok, message) {
-    ++checks;
-    if (!ok) {
-        ++failures;
-        console.log(`FAIL: ${message}`);
-    }
-}
 
 const PHONE = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -157,10 +147,7 @@ async function exercise(page) {
 }
 
 async function axe(page, what) {
-    await page.evaluate(axeSource);
-    const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
-        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-        .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    const violations = await seriousViolations(page);
     check(violations.length === 0, `axe in ${what}: ${violations.join('; ')}`);
 }
 
@@ -330,5 +317,4 @@ try {
     rmSync(profile, { recursive: true, force: true });
 }
 
-console.log(`${checks} checks, ${failures} failed; screenshot in ${shotDir}`);
-process.exit(failures === 0 ? 0 : 1);
+finish(`; screenshot in ${shotDir}`);

@@ -10,18 +10,10 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { check, finish } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [siteDir, reference] = process.argv.slice(2);
-let failures = 0;
-let checks = 0;
-function check(ok, message) {
-    ++checks;
-    if (!ok) {
-        ++failures;
-        console.log(`FAIL: ${message}`);
-    }
-}
 
 // A checksum of the float bits, the same in Node and in the page.
 const CHECKSUM = `(left, right) => {
@@ -149,5 +141,4 @@ try {
     await server.stop();
     rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${checks} checks, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish();

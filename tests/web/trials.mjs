@@ -14,21 +14,12 @@ import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, wri
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { check, checking, finish } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [sources, wasm, resources, icons, buildWeb] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'saw-trials-'));
 
-let failures = 0;
-let checks = 0;
-let context = '';
-function check(ok, message) {
-    ++checks;
-    if (!ok) {
-        ++failures;
-        console.log(`FAIL [${context}]: ${message}`);
-    }
-}
 
 // One build of the page, marked with its name in the page and in app.js. needsExport: app.js calls
 // a function of the module at its start that the old build's module lacks.
@@ -117,7 +108,7 @@ try {
     const fresh = build('neu');
     const needing = build('neu-export', { needsExport: true });
 
-    context = 'two builds';
+    checking('two builds');
     const worker = (site) => readFileSync(join(site, 'sw.js'), 'utf8');
     const cacheName = (site) => /const VERSION = '([^']+)'/.exec(worker(site))?.[1];
     check(cacheName(old) && cacheName(old) !== cacheName(fresh) && cacheName(fresh) !== cacheName(needing),
@@ -135,7 +126,7 @@ try {
     const figures = [];
     for (const caching of ['last-modified', 'none', 'max-age']) {
         for (const [kind, build, newer, name] of deploys) {
-            context = `update, host ${caching}: ${kind}`;
+            checking(`update, host ${caching}: ${kind}`);
             const site = join(work, 'served');
             deploy(old, site, () => false);
             const server = await serve(site, { caching });
@@ -175,7 +166,7 @@ try {
 
     // The module answering 404 or 500 on a first visit, with a link's pair.
     for (const code of [404, 500]) {
-        context = `module ${code}`;
+        checking(`module ${code}`);
         const server = await serve(fresh, { status: { '/saw.wasm': code } });
         const browserContext = await browser.createBrowserContext();
         const page = await newPage(browserContext);
@@ -203,7 +194,7 @@ try {
 
     // A file missing when the page is kept for offline use.
     {
-        context = 'icon missing at install';
+        checking('icon missing at install');
         const server = await serve(fresh, { status: { '/icon-512.png': 404 } });
         const browserContext = await browser.createBrowserContext();
         const page = await newPage(browserContext);
@@ -225,7 +216,7 @@ try {
 
     // A host that sends the module without its type.
     {
-        context = 'module without its type';
+        checking('module without its type');
         const server = await serve(fresh, { plainTypes: true });
         const browserContext = await browser.createBrowserContext();
         const page = await newPage(browserContext);
@@ -241,5 +232,4 @@ try {
     rmSync(work, { recursive: true, force: true });
 }
 
-console.log(`${checks} checks, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish(``);
