@@ -17,12 +17,7 @@ APP, SRA_TABLE = sys.argv[1], sys.argv[2]
 
 
 def angles(micab, micalpha, pattern):
-    """The angles as spoken, from the model's own table."""
-    rows = subprocess.run([SRA_TABLE, "--micab", str(micab), "--micalpha", str(micalpha),
-                           "--pattern", str(pattern)], capture_output=True, text=True, check=True).stdout
-    _, _, _, a75, a100 = rows.splitlines()[1].split(",")
-    full = "100 %: mindestens 180 Grad" if int(a100) >= 180 else f"100 %: {a100} Grad"
-    return full + ", " + (f"75 %: {a75} Grad" if a75 else "75 % wird nicht erreicht")
+    return atspi_common.spoken_angles(SRA_TABLE, micab, micalpha, pattern, "de")
 
 
 notices = []

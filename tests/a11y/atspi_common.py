@@ -66,6 +66,23 @@ def focus_main_window():
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 
 
+# How a screen reader hears the two angles, per language: "at least 180", the unit, 75 % never reached.
+SPOKEN = {
+    "de": ("mindestens 180", "Grad", "75 % wird nicht erreicht"),
+    "en": ("at least 180", "degrees", "75 % is not reached"),
+}
+
+
+def spoken_angles(sra_table, micab, micalpha, pattern, language="de"):
+    """The angles of a pair as spoken, from the model's own table."""
+    rows = subprocess.run([sra_table, "--micab", str(micab), "--micalpha", str(micalpha),
+                           "--pattern", str(pattern)], capture_output=True, text=True, check=True).stdout
+    _, _, _, a75, a100 = rows.splitlines()[1].split(",")
+    at_least, unit, never = SPOKEN[language]
+    full = f"100 %: {at_least} {unit}" if int(a100) >= 180 else f"100 %: {a100} {unit}"
+    return full + ", " + (f"75 %: {a75} {unit}" if a75 else never)
+
+
 def application():
     """The started application's node on the bus, once it is there."""
     global _app

@@ -32,12 +32,7 @@ def german_in(text):
 
 
 def angles(micab, micalpha, pattern):
-    """The angles as spoken in English, from the model's own table."""
-    rows = subprocess.run([SRA_TABLE, "--micab", str(micab), "--micalpha", str(micalpha),
-                           "--pattern", str(pattern)], capture_output=True, text=True, check=True).stdout
-    _, _, _, a75, a100 = rows.splitlines()[1].split(",")
-    full = "100 %: at least 180 degrees" if int(a100) >= 180 else f"100 %: {a100} degrees"
-    return full + ", " + (f"75 %: {a75} degrees" if a75 else "75 % is not reached")
+    return atspi_common.spoken_angles(SRA_TABLE, micab, micalpha, pattern, "en")
 
 
 def german_nodes(root):
