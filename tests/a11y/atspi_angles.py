@@ -5,7 +5,6 @@ a preset, a pattern step, a typed value with Return) and checks after each chang
 that has the focus still has it and carries the new angles in its description, and that exactly one
 notification with the angles appeared. The expected angles come from sra-table.
 """
-import subprocess
 import sys
 
 import pyatspi

@@ -7,7 +7,6 @@ a slider step and a preset are spoken in English, with the angles from sra-table
 """
 import os
 import re
-import subprocess
 import sys
 
 import pyatspi
