@@ -2,6 +2,7 @@
 
 #include "uilanguage.h"
 
+#include "planning/wording.h"
 #include "shared/systemlanguage.h"
 
 #include <QIcon>
@@ -11,7 +12,7 @@
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Stereo Aufnahmewinkel"));
+    setApplicationName(ui::text(planning::kProductName));
     setDesktopFileName(QStringLiteral(SAW_APP_ID)); // ties the windows to the desktop entry and its icon
     setQuitOnLastWindowClosed(false);               // the main window's close quits explicitly
     ui::setLanguage(shared::systemLanguage());

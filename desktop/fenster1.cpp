@@ -80,7 +80,7 @@ Fenster1::~Fenster1()
 void Fenster1::Layout()
 {
     setMenuBar(MenuBar1::shared());
-    setWindowTitle(QStringLiteral("Stereo Aufnahmewinkel"));
+    setWindowTitle(ui::text(planning::kProductName));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     auto* content = new QWidget(this);

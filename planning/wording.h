@@ -14,6 +14,9 @@
 
 namespace planning {
 
+// The product's name, a proper name that stays as it is in both languages.
+inline constexpr std::string_view kProductName = "Stereo Aufnahmewinkel";
+
 // The largest angle the search reports: full localisation reached only at 90 degrees or not at all.
 inline constexpr int kWidestAngleDeg = 2 * model::kLastSourceAngleDeg;
 

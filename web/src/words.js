@@ -8,7 +8,8 @@
 export const LANGUAGES = ['de', 'en'];
 
 const WORDS = {
-    title: { de: 'Stereo Aufnahmewinkel', en: 'Stereo Recording Angle' },
+    // The product's name, a proper name in both languages, as the program and its desktop entry keep it.
+    title: { de: 'Stereo Aufnahmewinkel', en: 'Stereo Aufnahmewinkel' },
     description: {
         de: 'Stereo-Aufnahmewinkel eines Mikrofonpaars planen, auch ohne Netz.',
         en: 'Plan the stereo recording angle of a microphone pair, also offline.',
