@@ -24,7 +24,8 @@ void Fenster1::rememberAngles(const model::SearchResult& result)
     spokenAngles = QString::fromStdString(planning::spokenAngles(planning::anglesOf(result), ui::language()));
     //: The scene's description: the spoken angles, then the spacing and the axis angle
     canvas1_->setAccessibleDescription(
-        tr("Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.").arg(spokenAngles).arg(micab).arg(micalpha));
+        tr("Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.")
+            .arg(spokenAngles, QString::number(micab), QString::number(micalpha))); // one pass: the angles hold "%"
 
     // A drag step is not spoken: the angles are spoken once, when the microphone is let go.
     if (!inDrag && !speechPending) {
