@@ -122,8 +122,12 @@ async function open(page, url) {
 async function controls(page, view) {
     checking(`${view.name}: controls`);
     await expectPair(page, 'start', 65, 0, 2);
-    const backing = await page.$eval('#scene', (c) => [c.width, Math.round(c.clientWidth * devicePixelRatio), devicePixelRatio]);
-    check(backing[0] === backing[1] && backing[2] === view.ratio, `scene drawn at ${backing[0]} px for ${backing[1]} device pixels`);
+    // The drawing lies exactly over the picture, in the picture's coordinates.
+    const cover = await page.evaluate(() => {
+        const box = (e) => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height].map(Math.round).join(','); };
+        return [box(document.getElementById('scene')), box(document.getElementById('orchestra')), document.getElementById('scene').getAttribute('viewBox'), devicePixelRatio];
+    });
+    check(cover[0] === cover[1] && cover[2] === '0 0 546 442' && cover[3] === view.ratio, `scene at ${cover[0]} (${cover[2]}), picture at ${cover[1]}`);
     const picture = await page.$eval('#orchestra', (img) => [img.complete && img.naturalWidth, img.currentSrc]);
     // naturalWidth is in CSS pixels: 546 for either picture once loaded.
     const wanted = [view.ratio >= 2 ? 'orchester-2x.webp' : 'orchester.webp', 546];
@@ -268,25 +272,29 @@ async function link(browserContext, url, view) {
     await page.close();
 }
 
-// The calls of the scene's last drawing, recorded by the page's canvas (see RECORD).
+// What the scene shows: its labels, their plate and the angles' edges, read from its drawing.
 async function sceneDrawn(page, ab, alpha, p) {
-    const drawn = await page.evaluate(() => window.sawDrawn);
+    const drawn = await page.evaluate(() => {
+        const scene = document.getElementById('scene');
+        const visible = (e) => getComputedStyle(e).visibility === 'visible' && getComputedStyle(e).display !== 'none';
+        const points = (e) => e.getAttribute('points').trim().split(/\s+/).map((pair) => pair.split(',').map(Number));
+        return {
+            labels: [...scene.querySelectorAll('text')].filter(visible).map((e) => ({ text: e.textContent, style: e.getAttribute('fill') })),
+            plate: scene.querySelector('rect').getAttribute('fill'),
+            edges: [...scene.querySelectorAll('polyline')].filter(visible).map(points),
+        };
+    });
     const w = words(ab, alpha, p);
-    const labels = drawn.filter((c) => c.op === 'fillText');
+    const labels = drawn.labels;
     const expected = [w.label100, w.label75].filter(Boolean);
     check(JSON.stringify(labels.map((c) => c.text)) === JSON.stringify(expected),
         `scene ${ab},${alpha},${p}: labels ${JSON.stringify(labels.map((c) => c.text))}, planning ${JSON.stringify(expected)}`);
     // Each label on a plate it reads against at 4.5:1.
-    const plate = drawn.filter((c) => c.op === 'fill').at(-1)?.style;
-    for (const label of labels) check(contrast(label.style, plate) >= 4.5, `label '${label.text}' ${label.style} on ${plate}: ${contrast(label.style, plate)}`);
+    for (const label of labels) check(contrast(label.style, drawn.plate) >= 4.5, `label '${label.text}' ${label.style} on ${drawn.plate}: ${contrast(label.style, drawn.plate)}`);
     // The angles: two edges from the apex at (273, 360); the half angle is the edge's turn from the
     // quarter turn the program draws from.
-    const halves = [];
-    drawn.forEach((c, i) => {
-        if (c.op === 'lineTo' && c.x === 273 && c.y === 360 && drawn[i + 1]?.op === 'lineTo') {
-            halves.push(1.5708 - Math.atan2(360 - drawn[i + 1].y, drawn[i + 1].x - 273));
-        }
-    });
+    const halves = drawn.edges.filter((e) => e.length === 3 && e[1][0] === 273 && e[1][1] === 360)
+        .map((e) => 1.5708 - Math.atan2(360 - e[2][1], e[2][0] - 273));
     const nativeHalves = w.label75 ? [w.half75, w.half100] : [w.half100];
     check(halves.length === nativeHalves.length && halves.every((h, i) => Math.abs(h - nativeHalves[i]) < 1e-5),
         `scene ${ab},${alpha},${p}: half angles drawn ${halves}, search ${nativeHalves}`);
@@ -393,7 +401,8 @@ async function offline(page, server, url, view) {
     await page.keyboard.press('ArrowRight');
     await expectPair(page, 'computed without the server', 31, 90, 3);
     await expectSaid(page, 'announced without the server', spoken(31, 90, 3));
-    const pictures = await page.evaluate(() => window.sawPage && document.querySelector('#scene').width > 0);
+    const pictures = await page.evaluate(() => window.sawPage && document.querySelector('#scene text').textContent !== ''
+        && document.getElementById('orchestra').complete && document.getElementById('orchestra').naturalWidth === 546);
     check(pictures, 'scene drawn without the server');
     await open(page, `${url}#ab=0&winkel=90&char=4`);
     await expectPair(page, 'a link opened without the server', 0, 90, 4);
@@ -401,31 +410,12 @@ async function offline(page, server, url, view) {
 
 async function newPage(browserContext, view) {
     const page = await browserContext.newPage();
-    await page.evaluateOnNewDocument(RECORD);
     await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.ratio, isMobile: view.touch, hasTouch: view.touch });
     page.on('pageerror', (error) => check(false, `page error: ${error.message}`));
     page.on('console', (message) => {
         if (message.type() === 'error') check(false, `console error: ${message.text()}`);
     });
     return page;
-}
-
-// Records what the page draws on its canvas: the calls since the last clearing.
-function RECORD() {
-    const P = CanvasRenderingContext2D.prototype;
-    window.sawDrawn = [];
-    const wrap = (name, record) => {
-        const original = P[name];
-        P[name] = function (...a) {
-            record.call(this, a);
-            return original.apply(this, a);
-        };
-    };
-    wrap('clearRect', () => { window.sawDrawn = []; });
-    wrap('fillText', function (a) { window.sawDrawn.push({ op: 'fillText', text: a[0], style: this.fillStyle }); });
-    wrap('moveTo', (a) => window.sawDrawn.push({ op: 'moveTo', x: a[0], y: a[1] }));
-    wrap('lineTo', (a) => window.sawDrawn.push({ op: 'lineTo', x: a[0], y: a[1] }));
-    wrap('fill', function () { window.sawDrawn.push({ op: 'fill', style: this.fillStyle }); });
 }
 
 // axe-core's rules on the page as it is: no serious or critical violation.

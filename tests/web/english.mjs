@@ -31,13 +31,6 @@ async function newPage(browser, languages, context = null) {
     await page.evaluateOnNewDocument((list) => {
         Object.defineProperty(Navigator.prototype, 'languages', { get: () => list });
         Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0] });
-        // The labels the scene draws, for the walk.
-        const original = CanvasRenderingContext2D.prototype.fillText;
-        window.sawLabels = [];
-        CanvasRenderingContext2D.prototype.fillText = function (...a) {
-            window.sawLabels.push(a[0]);
-            return original.apply(this, a);
-        };
     }, languages);
     await page.setViewport(PHONE);
     page.on('pageerror', (error) => check(false, `page error: ${error.message}`));
@@ -75,8 +68,8 @@ async function expectLanguage(page, what, lang) {
     return s;
 }
 
-// Everything the page shows or says: text nodes (the hidden ones too), accessible names, value texts,
-// titles, alternative texts, the description, the scene's labels, what the live region said since
+// Everything the page shows or says: text nodes (the hidden ones and the scene's labels too),
+// accessible names, value texts, titles, alternative texts, the description, what the live region said since
 // `listen`, and the manifest. Text inside an element marked as German (the switch's "Deutsch") is left out.
 async function everything(page) {
     const found = await page.evaluate(async () => {
@@ -93,7 +86,7 @@ async function everything(page) {
                 if (e.getAttribute(name)) out.push(e.getAttribute(name));
             }
         }
-        out.push(...window.sawLabels, ...(window.sawSaid ?? []));
+        out.push(...(window.sawSaid ?? []));
         const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
         out.push(manifest.name, manifest.short_name, manifest.description);
         return out;
@@ -113,10 +106,9 @@ function germanIn(texts) {
     return hits;
 }
 
-// What the page says and draws from now on, collected.
+// What the page says from now on, collected.
 const listen = (page) => page.evaluate(() => {
     window.sawSaid = [];
-    window.sawLabels = [];
     const region = document.getElementById('announce');
     new MutationObserver(() => {
         if (region.textContent) window.sawSaid.push(region.textContent);

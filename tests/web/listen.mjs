@@ -90,15 +90,24 @@ try {
             check(handed.sum === nativeSums.get(`17,110,2,${mode}`), `${mode}: the samples handed to Web Audio are the native render`);
         }
         // The mark follows the row from left to right.
+        // The scene draws it as a dot in its direction from the pair's apex at (273, 360).
         const seen = [];
+        const drawnAt = [];
         const until = Date.now() + 2500;
         while (Date.now() < until) {
-            const now = await page.evaluate(() => window.sawPage.sounding);
+            const [now, dot] = await page.evaluate(() => {
+                const circle = document.querySelector('#scene circle.source');
+                const shown = getComputedStyle(circle).visibility === 'visible';
+                const direction = Math.atan2(circle.cx.baseVal.value - 273, 360 - circle.cy.baseVal.value) * 180 / Math.PI;
+                return [window.sawPage.sounding, shown ? Math.round(direction) : null];
+            });
             if (now !== null && seen[seen.length - 1] !== now) seen.push(now);
+            if (now !== null && dot !== now) drawnAt.push([now, dot]);
             await new Promise((resolve) => setTimeout(resolve, 40));
         }
         check(seen.length >= 2 && seen[0] === -90 && seen.every((s, i) => i === 0 || s > seen[i - 1]),
             `${mode}: the sounding source goes from left to right: ${JSON.stringify(seen)}`);
+        check(drawnAt.length === 0, `${mode}: the scene's dot is where the source sounds (sounding, drawn): ${JSON.stringify(drawnAt)}`);
         const curveMark = await page.$$eval('#curve .sounding circle', (c) => c.length);
         check(curveMark === 1, `${mode}: the curve marks the sounding source (${curveMark} marks)`);
         check((await page.evaluate(() => window.said.length)) === 0, `${mode}: nothing said while the row plays unasked`);
@@ -110,7 +119,9 @@ try {
         await page.tap('#listenStop');
         await page.waitForFunction(() => window.sawPage.sounding === null, { timeout: 3000 }).catch(() => {});
         check((await page.evaluate(() => window.sawPage.sounding)) === null &&
-              (await page.$$eval('#curve .sounding circle', (c) => c.length)) === 0, `${mode}: Anhalten takes the marks away`);
+              (await page.$$eval('#curve .sounding circle', (c) => c.length)) === 0 &&
+              (await page.$$eval('#scene .source', (s) => s.filter((e) => getComputedStyle(e).visibility === 'visible').length)) === 0,
+              `${mode}: Anhalten takes the marks away`);
     }
     // Figures for the performance notes (not held to a bound here): the render in the page, and a
     // tap's handler from the event to the row started in Web Audio.

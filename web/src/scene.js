@@ -1,6 +1,7 @@
 // The orchestra from above with the pair and its two recording angles drawn over it, at the places
-// the program draws them. The orchestra is a picture of its own under the canvas, so a change
-// redraws only the pair, the angles and their labels.
+// the program draws them. The orchestra is a picture of its own; the drawing over it is an SVG in the
+// picture's coordinates whose shapes are made once and moved, so a change touches a few attributes
+// and the browser rasterises only what moved, with no bitmap of the whole scene to copy every frame.
 
 // The program's picture coordinates: the orchestra picture is 546 x 442, the microphones' circles
 // have their top at row 362, the angles open from two rows above them.
@@ -18,139 +19,136 @@ const FULL_TEXT = '#2a2a2a';
 const PART_TEXT = '#b3141b';
 const PLATE = '#ffffff';
 const SOUNDING = '#b05000'; // the source that sounds while the row plays, apart from the angles' colours
+const LABEL_FONT = 'system-ui, "DejaVu Sans", sans-serif';
 
-export function createScene(canvas) {
-    // The drawing's size on the screen in CSS pixels, kept by a ResizeObserver so that a redraw
-    // never waits for the layout.
-    const size = { width: PICTURE_WIDTH, height: PICTURE_HEIGHT };
+const SVG = 'http://www.w3.org/2000/svg';
+
+export function createScene(svg) {
+    svg.setAttribute('viewBox', `0 0 ${PICTURE_WIDTH} ${PICTURE_HEIGHT}`);
+    const shape = (name, attributes) => {
+        const element = document.createElementNS(SVG, name);
+        for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+        svg.append(element);
+        return element;
+    };
+    // In the order they are painted: the angles, the sounding source, the pair, the labels' plate
+    // and the labels.
+    const part = shape('polyline', { class: 'angle-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 2 });
+    const full = shape('polyline', { class: 'angle-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 2 });
+    const sourceLine = shape('line', { class: 'source', stroke: SOUNDING, 'stroke-width': 3, 'stroke-dasharray': '6 4' });
+    const sourceDot = shape('circle', { class: 'source', r: 9, fill: SOUNDING });
+    const microphones = [0, 1].map(() => ({
+        capsule: shape('circle', { r: 8, cy: MIC_TOP + 8, fill: '#ffffff', stroke: '#1f1f1f', 'stroke-width': 2 }),
+        axis: shape('line', { y1: MIC_TOP + 8, stroke: '#1f1f1f', 'stroke-width': 2 }),
+    }));
+    const plate = shape('rect', { class: 'plate', x: 0, rx: 4, fill: PLATE });
+    const labels = [FULL_TEXT, PART_TEXT].map((ink) => {
+        const text = shape('text', { class: 'label', x: 20, fill: ink, 'font-weight': 600, 'font-family': LABEL_FONT });
+        text.append('');
+        return text;
+    });
+
+    // An attribute written only when it differs, so that an unchanged shape is not painted again.
+    const set = (element, name, value) => {
+        const text = `${value}`;
+        if (element.getAttribute(name) !== text) element.setAttribute(name, text);
+    };
+    const shown = (element, visible) => set(element, 'visibility', visible ? 'visible' : 'hidden');
+
+    // The drawing's width on the screen in CSS pixels, kept by a ResizeObserver so that a redraw
+    // never waits for the layout: the labels are never smaller than 12 px on the screen.
+    let cssWidth = PICTURE_WIDTH;
     let last = null;
     let sounding = null;
-    // The labels' font as last set, and the widths of the labels measured in it. Setting a font
-    // makes the browser bring the page's style up to date first, so it is set only when it changes
-    // (a new size of the canvas resets it).
-    let font = '';
+    // The labels' widths, measured once per text and size in the same font, for their plate.
+    const measure = new OffscreenCanvas(1, 1).getContext('2d');
     const widths = new Map();
-
-    function context() {
-        const ratio = window.devicePixelRatio || 1;
-        const width = Math.max(1, Math.round(size.width * ratio));
-        const height = Math.max(1, Math.round(size.height * ratio));
-        if (canvas.width !== width || canvas.height !== height) {
-            canvas.width = width;
-            canvas.height = height;
-            font = '';
+    const width = (text, fontSize) => {
+        const key = `${fontSize} ${text}`;
+        if (!widths.has(key)) {
+            measure.font = `600 ${fontSize}px ${LABEL_FONT}`;
+            widths.set(key, measure.measureText(text).width);
         }
-        const ctx = canvas.getContext('2d');
-        ctx.setTransform(width / PICTURE_WIDTH, 0, 0, height / PICTURE_HEIGHT, 0, 0);
-        return { ctx, cssScale: size.width / PICTURE_WIDTH };
-    }
+        return widths.get(key);
+    };
 
     // One recording angle: two edges from the apex, each as long as the picture is high.
-    function angle(ctx, halfAngle, color) {
+    function angle(line, halfAngle) {
         const theta = MODEL_RIGHT_ANGLE - halfAngle;
         const dx = PICTURE_HEIGHT * Math.cos(theta);
         const dy = PICTURE_HEIGHT * Math.sin(theta);
         const middle = PICTURE_WIDTH / 2;
-        ctx.strokeStyle = color;
-        ctx.lineWidth = 2;
-        ctx.beginPath();
-        ctx.moveTo(middle - dx, APEX_Y - dy);
-        ctx.lineTo(middle, APEX_Y);
-        ctx.lineTo(middle + dx, APEX_Y - dy);
-        ctx.stroke();
+        set(line, 'points', `${middle - dx},${APEX_Y - dy} ${middle},${APEX_Y} ${middle + dx},${APEX_Y - dy}`);
     }
 
     // A microphone: its capsule and a stroke along its axis, turned half the axis angle outwards.
-    function microphone(ctx, x, turnDeg) {
-        const cy = MIC_TOP + 8;
+    function microphone({ capsule, axis }, x, turnDeg) {
         const turn = (turnDeg * Math.PI) / 180;
-        ctx.fillStyle = '#ffffff';
-        ctx.strokeStyle = '#1f1f1f';
-        ctx.lineWidth = 2;
-        ctx.beginPath();
-        ctx.arc(x, cy, 8, 0, 2 * Math.PI);
-        ctx.fill();
-        ctx.stroke();
-        ctx.beginPath();
-        ctx.moveTo(x, cy);
-        ctx.lineTo(x + 16 * Math.sin(turn), cy - 16 * Math.cos(turn));
-        ctx.stroke();
+        set(capsule, 'cx', x);
+        set(axis, 'x1', x);
+        set(axis, 'x2', x + 16 * Math.sin(turn));
+        set(axis, 'y2', MIC_TOP + 8 - 16 * Math.cos(turn));
     }
 
     // The source that sounds now: a line from the pair in its direction (degrees from the centre line,
     // negative to the left) and a dot where it stands in the orchestra.
-    function source(ctx, sourceDeg) {
+    function source(sourceDeg) {
+        shown(sourceLine, sourceDeg !== null);
+        shown(sourceDot, sourceDeg !== null);
+        if (sourceDeg === null) return;
         const theta = (sourceDeg * Math.PI) / 180;
         const reach = PICTURE_HEIGHT * 0.55;
         const x = PICTURE_WIDTH / 2 + reach * Math.sin(theta);
         const y = APEX_Y - reach * Math.cos(theta);
-        ctx.strokeStyle = SOUNDING;
-        ctx.fillStyle = SOUNDING;
-        ctx.lineWidth = 3;
-        ctx.setLineDash([6, 4]);
-        ctx.beginPath();
-        ctx.moveTo(PICTURE_WIDTH / 2, APEX_Y);
-        ctx.lineTo(x, y);
-        ctx.stroke();
-        ctx.setLineDash([]);
-        ctx.beginPath();
-        ctx.arc(x, y, 9, 0, 2 * Math.PI);
-        ctx.fill();
+        set(sourceLine, 'x1', PICTURE_WIDTH / 2);
+        set(sourceLine, 'y1', APEX_Y);
+        set(sourceLine, 'x2', x);
+        set(sourceLine, 'y2', y);
+        set(sourceDot, 'cx', x);
+        set(sourceDot, 'cy', y);
     }
 
     // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''] }
     function draw(view = last) {
         last = view;
-        const { ctx, cssScale } = context();
-        ctx.clearRect(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+        // Nothing is drawn until the module has given the first angles.
+        svg.style.display = view ? '' : 'none';
         if (!view) return;
-        const { answer, ab, winkel, labels } = view;
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
-        ctx.clip();
-        if (answer.angle75 >= 0) angle(ctx, answer.halfAngle75, PART_LINE);
-        angle(ctx, answer.halfAngle100, FULL_LINE);
-        if (sounding !== null) source(ctx, sounding);
-        ctx.restore();
+        const { answer, ab, winkel } = view;
+        shown(part, answer.angle75 >= 0);
+        if (answer.angle75 >= 0) angle(part, answer.halfAngle75);
+        angle(full, answer.halfAngle100);
+        source(sounding);
         // The pair: a third of the spacing either side of the middle, as in the program's scene.
         const middle = PICTURE_WIDTH / 2;
-        microphone(ctx, middle - ab / 3, -winkel / 2);
-        microphone(ctx, middle + ab / 3, winkel / 2);
-        // The labels at the program's places, never smaller than 12 px on the screen.
-        const fontSize = Math.max(13, 12 / cssScale);
-        const labelFont = `600 ${fontSize}px system-ui, "DejaVu Sans", sans-serif`;
-        if (font !== labelFont) {
-            font = labelFont;
-            ctx.font = font;
-            ctx.textBaseline = 'alphabetic';
-            widths.clear();
-        }
-        const measured = (text) => {
-            if (!widths.has(text)) widths.set(text, ctx.measureText(text).width);
-            return widths.get(text);
-        };
-        const lines = [[labels[0], FULL_TEXT, MIC_TOP + 35]];
-        if (labels[1]) lines.push([labels[1], PART_TEXT, MIC_TOP + 35 + Math.max(20, fontSize * 1.3)]);
+        microphone(microphones[0], middle - ab / 3, -winkel / 2);
+        microphone(microphones[1], middle + ab / 3, winkel / 2);
+        // The labels at the program's places.
+        const fontSize = Math.max(13, 12 / (cssWidth / PICTURE_WIDTH));
+        const lines = [[view.labels[0], MIC_TOP + 35]];
+        if (view.labels[1]) lines.push([view.labels[1], MIC_TOP + 35 + Math.max(20, fontSize * 1.3)]);
+        labels.forEach((label, i) => {
+            const [text, y] = lines[i] ?? ['', 0];
+            shown(label, Boolean(text));
+            if (label.firstChild.data !== text) label.firstChild.data = text;
+            set(label, 'y', y);
+            set(label, 'font-size', fontSize);
+        });
         const pad = fontSize * 0.3;
-        const plateWidth = Math.max(...lines.map(([text]) => measured(text))) + 2 * pad;
-        const top = lines[0][2] - fontSize - pad;
-        const bottom = lines[lines.length - 1][2] + fontSize * 0.3 + pad;
-        ctx.fillStyle = PLATE;
-        ctx.beginPath();
-        ctx.roundRect(20 - pad, top, plateWidth, bottom - top, 4);
-        ctx.fill();
-        for (const [text, ink, y] of lines) {
-            ctx.fillStyle = ink;
-            ctx.fillText(text, 20, y);
-        }
+        const top = lines[0][1] - fontSize - pad;
+        const bottom = lines[lines.length - 1][1] + fontSize * 0.3 + pad;
+        set(plate, 'x', 20 - pad);
+        set(plate, 'y', top);
+        set(plate, 'width', Math.max(...lines.map(([text]) => width(text, fontSize))) + 2 * pad);
+        set(plate, 'height', bottom - top);
     }
 
     new ResizeObserver(([entry]) => {
-        size.width = entry.contentRect.width;
-        size.height = entry.contentRect.height;
-        draw();
-    }).observe(canvas);
+        if (entry.contentRect.width > 0 && entry.contentRect.width !== cssWidth) {
+            cssWidth = entry.contentRect.width;
+            draw();
+        }
+    }).observe(svg);
 
     // sourceDeg: the source that sounds now, or null.
     function sound(sourceDeg) {
