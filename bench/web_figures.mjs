@@ -9,6 +9,8 @@
 //     event's time stamp to a task queued from the next animation frame) and counted by the
 //     browser's Event Timing (key steps that took 16 ms or more to their next paint).
 //   - the floor of that change: the same key steps on a slider that nothing listens to;
+//   - the same change from the input event to the presentation of its frame, as the browser's trace
+//     times it (300 steps);
 //   - both again with the CPU slowed down four times (Chromium's throttling), as a slow phone;
 //   - the stage question's offer for one pattern (what a change of pattern asks of the module), at
 //     normal speed and slowed down four times.
@@ -95,6 +97,46 @@ async function changes(page, selector) {
     };
 }
 
+// The same key steps timed by the browser itself, from the input event to the presentation of the
+// frame that shows its change (the EventLatency slices of Chromium's trace, in microseconds): 300
+// steps, one at a time as above. The idle slider gives no such slice, so this figure has no floor.
+async function presented(page, client, selector) {
+    await page.focus(selector);
+    await page.keyboard.press('Home');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const events = [];
+    const collected = (message) => events.push(...message.value);
+    client.on('Tracing.dataCollected', collected);
+    const complete = new Promise((resolve) => client.once('Tracing.tracingComplete', resolve));
+    await client.send('Tracing.start', { traceConfig: { includedCategories: ['input'] }, transferMode: 'ReportEvents' });
+    for (let i = 0; i < 300; ++i) {
+        await page.keyboard.press('ArrowRight');
+        await page.evaluate((delay) => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, delay))), Math.random() * (1000 / 60));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await client.send('Tracing.end');
+    await complete;
+    client.off('Tracing.dataCollected', collected);
+    const begun = new Map();
+    const latencies = [];
+    for (const event of events.filter((e) => e.name === 'EventLatency')) {
+        const key = JSON.stringify(event.id2 ?? event.id);
+        if (event.ph === 'b') begun.set(key, [event.ts, event.args?.event_latency?.event_type ?? event.args?.data?.type]);
+        else if (event.ph === 'e' && begun.has(key)) {
+            const [start, type] = begun.get(key);
+            begun.delete(key);
+            if (type === 'KEY_PRESSED') latencies.push((event.ts - start) / 1000);
+        }
+    }
+    if (latencies.length === 0) return { presented: 0 };
+    return {
+        presented: latencies.length,
+        medianMs: round(median(latencies)),
+        p95Ms: round(quantile(latencies, 0.95)),
+        overOneFrame: latencies.filter((ms) => ms > 1000 / 60).length,
+    };
+}
+
 const profile = mkdtempSync(join(tmpdir(), 'saw-bench-'));
 const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: profile });
 const figures = { site: {}, firstVisit: {}, firstAngles: {}, change: {} };
@@ -176,10 +218,12 @@ try {
     figures.change = await changes(page, '#abRange');
     figures.floor = await changes(page, '#idleRange');
     const client = await page.createCDPSession();
+    figures.presented = await presented(page, client, '#abRange');
     await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     figures.stageOffer.at4xMedianMs = round(median(await offers()), 3);
     figures.changeAt4x = await changes(page, '#abRange');
     figures.floorAt4x = await changes(page, '#idleRange');
+    figures.presentedAt4x = await presented(page, client, '#abRange');
     await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     await context.close();
     await server.stop();
