@@ -61,7 +61,10 @@ async function changes(page, selector) {
             window.sawHandled.push(performance.now() - start);
             requestAnimationFrame(() => {
                 const channel = new MessageChannel();
-                channel.port1.onmessage = () => window.sawChanges.push(performance.now() - start);
+                channel.port1.onmessage = () => {
+                    window.sawChanges.push(performance.now() - start);
+                    window.sawNotify?.();
+                };
                 channel.port2.postMessage(0);
             });
         };
@@ -76,9 +79,15 @@ async function changes(page, selector) {
         if (value + step < 0 || value + step > 300) step = -step;
         value += step;
         await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
+        // Told by the measurement itself, not found by polling: a timer every millisecond would
+        // compete with the very frame being timed, and more so the longer that frame takes.
         await page.evaluate((count, delay) => new Promise((resolve) => {
-            const poll = () => (window.sawChanges.length >= count ? setTimeout(resolve, delay) : setTimeout(poll, 1));
-            poll();
+            const next = () => {
+                window.sawNotify = null;
+                setTimeout(resolve, delay);
+            };
+            if (window.sawChanges.length >= count) next();
+            else window.sawNotify = next;
         }), i + 1, Math.random() * (1000 / 60));
     }
     await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 20000 });
