@@ -139,7 +139,25 @@ async function controls(page, view) {
     await expectPair(page, 'spacing End', 300, 0, 2);
     await expectSaid(page, 'spacing End', spoken(300, 0, 2));
     for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowLeft');
+    // The curve shows the pair: in sight (beside the pair on a desktop) at once after a step, out of
+    // sight (below it on a phone) once the steps rest. Its line as the page draws it for a link to
+    // the same pair is the reference.
+    const curveLine = () => page.$eval('#curve path.line', (e) => e.getAttribute('d'));
+    const [inSight, afterStep] = await page.evaluate(() => {
+        const box = document.querySelector('.curve').getBoundingClientRect();
+        return [box.top < innerHeight && box.bottom > 0, document.querySelector('#curve path.line').getAttribute('d')];
+    });
     await expectPair(page, 'spacing 3 steps down', 297, 0, 2);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const rested = await curveLine();
+    for (const hash of ['#ab=0&winkel=0&char=2', '#ab=297&winkel=0&char=2']) {
+        await page.evaluate((h) => { location.hash = h; }, hash);
+        await page.waitForFunction((h) => document.getElementById('abField').value === new URLSearchParams(h.slice(1)).get('ab'), {}, hash);
+    }
+    const linked = await curveLine();
+    check(inSight === !view.touch, `${view.name}: the curve ${inSight ? 'in' : 'out of'} sight while the spacing is set`);
+    if (inSight) check(afterStep === linked, `${view.name}: the curve in sight follows each step`);
+    check(rested === linked, `${view.name}: the curve shows the pair once the steps rest`);
     await page.keyboard.press('Home');
     await expectPair(page, 'spacing Home', 0, 0, 2);
     await expectSaid(page, 'spacing Home', spoken(0, 0, 2));

@@ -43,6 +43,22 @@ function showAngle(element, degrees) {
     element.classList.toggle('words', !/\d/.test(text));
 }
 
+// The curve follows every change while it is in sight. Out of sight (on a phone it is below the
+// pair), it follows a slider once the steps rest, as the address does, and at once when it comes
+// into sight.
+const CURVE_REST_MS = 150;
+let curveInSight = true;
+let curveBehind = 0; // the timer of a curve not yet redrawn, 0 when it shows the pair
+function drawCurve() {
+    clearTimeout(curveBehind);
+    curveBehind = 0;
+    parts.curve.draw(model.curve(state.ab, state.winkel, state.char));
+}
+function curveLater() {
+    clearTimeout(curveBehind);
+    curveBehind = setTimeout(drawCurve, CURVE_REST_MS);
+}
+
 let shownPattern = -1;
 function render(how) {
     state.preset = model.presetOf(state.ab, state.winkel, state.char);
@@ -72,7 +88,8 @@ function render(how) {
     setAttribute($('scene'), 'aria-label', word('scene', state.ab, state.winkel, names[state.char], model.spokenAngles('', answer)));
     setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
     setAttribute($('winkelRange'), 'aria-valuetext', word('degrees', state.winkel));
-    parts.curve.draw(model.curve(state.ab, state.winkel, state.char));
+    if (how === 'step' && !curveInSight) curveLater();
+    else drawCurve();
     if (shownPattern !== state.char) {
         shownPattern = state.char;
         parts.stage.update(state.char);
@@ -176,6 +193,10 @@ function wire() {
         scene: createScene($('scene')),
         curve: createCurve($('curve'), $('curveText')),
     };
+    new IntersectionObserver(([entry]) => {
+        curveInSight = entry.isIntersecting;
+        if (curveInSight && curveBehind) drawCurve();
+    }).observe(document.querySelector('.curve'));
     parts.stage = createStage({
         model, nameOf: (pattern) => names[pattern], captionOf: (preset) => presets[preset].caption,
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
