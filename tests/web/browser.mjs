@@ -564,6 +564,15 @@ try {
         const page = await newPage(browserContext, view);
         checking(`${view.name}: open`);
         await open(page, server.url);
+        // The first visit until the page works offline: the worker keeps the files the page has just
+        // loaded as they are, and fetches only the others; no file is sent twice.
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            if (!navigator.serviceWorker.controller) {
+                await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+            }
+        });
+        check(server.sentTwice().length === 0, `first visit: sent twice ${server.sentTwice().join(' ')}`);
         await page.screenshot({ path: join(shotDir, `${view.name}.png`) });
         await axe(page, `${view.name}, opened`);
         await edges(page, view.name);

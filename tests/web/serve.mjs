@@ -25,6 +25,7 @@ const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
 
 export async function serve(root, { caching = 'revalidate', plainTypes = false, status = {} } = {}) {
     const state = { root, status: { ...status } };
+    const sentInFull = new Map(); // path: how often its content was sent (answers other than "not modified")
     const server = createServer(async (request, response) => {
         let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         if (state.status[path]) {
@@ -68,6 +69,7 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
             }
             headers['Content-Length'] = body.length;
             response.writeHead(200, headers).end(body);
+            sentInFull.set(path, (sentInFull.get(path) ?? 0) + 1);
         } catch {
             response.writeHead(404).end();
         }
@@ -89,6 +91,8 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
             state.root = folder;
         },
         status: state.status,
+        // The paths whose content was sent more than once.
+        sentTwice: () => [...sentInFull].filter(([, times]) => times > 1).map(([path]) => path),
         // Bytes sent so far, headers included, as they went over the connections.
         bytesSent: () => closedBytes + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0),
         // Stops at once, open connections included, as a host that went away.

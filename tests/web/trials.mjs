@@ -10,6 +10,7 @@
 //
 //   node trials.mjs SOURCES MODULE.wasm RESOURCES ICONS BUILD_WEB
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -113,10 +114,16 @@ try {
     const cacheName = (site) => /const VERSION = '([^']+)'/.exec(worker(site))?.[1];
     check(cacheName(old) && cacheName(old) !== cacheName(fresh) && cacheName(fresh) !== cacheName(needing),
         `service workers' caches ${cacheName(old)}, ${cacheName(fresh)}, ${cacheName(needing)}`);
+    // Every file of the site, at the address the page asks for it (its build in the address but for
+    // the page and the manifests), with the digest of its content.
     const list = worker(fresh).split('const FILES = [')[1].split('];')[0];
-    const listed = [...list.matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]).filter(Boolean).sort();
+    const entries = [...list.matchAll(/\['\.\/([^'?]*)(?:\?v=([^']*))?', '(sha256-[^']*)'\]/g)].map((m) => ({ file: m[1] || 'index.html', v: m[2], integrity: m[3] }));
+    const listed = [...new Set(entries.map((e) => e.file))].sort();
     const files = readdirSync(fresh).filter((f) => f !== 'sw.js').sort();
     check(JSON.stringify(listed) === JSON.stringify(files), `the worker keeps ${listed.join(' ')}; the site has ${files.join(' ')}`);
+    const wrong = entries.filter((e) => e.integrity !== `sha256-${createHash('sha256').update(readFileSync(join(fresh, e.file))).digest('base64')}`
+        || (e.v !== undefined) === (e.file === 'index.html' || e.file.endsWith('.webmanifest')) || (e.v !== undefined && e.v !== cacheName(fresh)));
+    check(wrong.length === 0 && entries.length === files.length, `the worker's addresses and digests: wrong for ${wrong.map((e) => e.file).join(' ')}`);
 
     const deploys = [
         ['alle Dateien mit alten Daten', fresh, () => false, 'neu'],

@@ -1,8 +1,10 @@
 // Keeps every file of the page, so that it opens and computes without a network after the first
 // visit. The cache's name comes from the content of the build: a new build installs a new cache.
-// The files are fetched past the HTTP cache, so that a host whose headers let the browser keep old
-// files still fills the new cache with the new build, whole: one file that cannot be fetched fails
-// the install, and the last build stays.
+// Every file is checked against the digest of its content in this build (Subresource Integrity):
+// the browser's own copy is taken where it is this build's, as on a first visit, where the page has
+// just loaded most files; any other is fetched past the HTTP cache, so that a host whose headers let
+// the browser keep old files still fills the new cache with the new build, whole. One file that
+// cannot be fetched as this build has it fails the install, and the last build stays.
 //
 // A new worker takes over at once, also from pages of the last build that are still loading. Their
 // page asks for every file with its build in the address ("app.js?v=..."), and is answered from
@@ -10,19 +12,32 @@
 const VERSION = '@VERSION@';
 const CACHE = `saw-${VERSION}`;
 const INSTALLED = './.installed';
+// [address, integrity] of every file.
 const FILES = [
-    './',
 @FILES@
 ];
+
+// A file as this build has it: the browser's copy if it is the one, else fetched anew. A response
+// whose content differs from the digest fails either fetch.
+async function fetchChecked(address, integrity) {
+    try {
+        const kept = await fetch(new Request(address, { integrity }));
+        if (kept.ok) return kept;
+    } catch {
+        // No copy of this build's file in the browser: asked for anew below.
+    }
+    const response = await fetch(new Request(address, { cache: 'reload', integrity }));
+    if (!response.ok) throw new Error(`${address}: ${response.status}`);
+    return response;
+}
 
 async function fill() {
     const cache = await caches.open(CACHE);
     try {
-        const responses = await Promise.all(FILES.map(async (file) => {
-            const response = await fetch(new Request(file, { cache: 'reload' }));
-            if (!response.ok) throw new Error(`${file}: ${response.status}`);
-            return [file, response];
-        }));
+        const responses = await Promise.all(FILES.map(async ([file, integrity]) => [file, await fetchChecked(file, integrity)]));
+        // The page, asked for as './', is kept under its own name too.
+        const page = responses.find(([file]) => file === './')[1];
+        await cache.put('./index.html', page.clone());
         await Promise.all(responses.map(([file, response]) => cache.put(file, response)));
         await cache.put(INSTALLED, new Response(String(Date.now())));
     } catch (error) {
