@@ -634,6 +634,26 @@ try {
     await dark.screenshot({ path: join(shotDir, 'phone-dark.png') });
     await browserContext.close();
     await server.stop();
+
+    // A first visit on a slow network: the texts and buttons that come with the module move nothing
+    // already shown (the layout shifts as the browser sums them up).
+    checking('steady first paint');
+    const slow = await serve(siteDir, { delayMs: { '/saw.wasm': 600 } });
+    for (const view of VIEWS) {
+        const context = await browser.createBrowserContext();
+        const first = await newPage(context, view);
+        await open(first, slow.url);
+        const shifted = await first.evaluate(() => new Promise((resolve) => {
+            let sum = 0;
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) if (!entry.hadRecentInput) sum += entry.value;
+            }).observe({ type: 'layout-shift', buffered: true });
+            setTimeout(() => resolve(sum), 300);
+        }));
+        check(shifted < 0.01, `${view.name}: a first visit's layout shifts add up to ${shifted.toFixed(4)}`);
+        await context.close();
+    }
+    await slow.stop();
 } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });

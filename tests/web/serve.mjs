@@ -6,7 +6,8 @@
 //            nothing else, as Python's http.server: the browser may keep a file for a tenth of its
 //            age without asking), 'none' (no caching header at all), 'max-age' (a year, immutable);
 //   plainTypes: the module sent as application/octet-stream, as hosts that do not know .wasm;
-//   status: { '/saw.wasm': 404 } answers for a path, changed at will through server.status.
+//   status: { '/saw.wasm': 404 } answers for a path, changed at will through server.status;
+//   delayMs: { '/saw.wasm': 600 } answers a path that much later, as a slow network.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -23,11 +24,12 @@ const TYPES = {
 };
 const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
 
-export async function serve(root, { caching = 'revalidate', plainTypes = false, status = {} } = {}) {
+export async function serve(root, { caching = 'revalidate', plainTypes = false, status = {}, delayMs = {} } = {}) {
     const state = { root, status: { ...status } };
     const sentInFull = new Map(); // path: how often its content was sent (answers other than "not modified")
     const server = createServer(async (request, response) => {
         let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        if (delayMs[path]) await new Promise((resolve) => setTimeout(resolve, delayMs[path]));
         if (state.status[path]) {
             response.writeHead(state.status[path], { 'Content-Type': 'text/plain' }).end(`${state.status[path]}`);
             return;
