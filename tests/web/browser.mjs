@@ -393,14 +393,17 @@ async function stage(page, view) {
     check(wide.includes('braucht 104°'), `stage 20,5 m at 8 m: '${wide}'`);
 }
 
+// Until the page's worker keeps it and answers for it.
+const keptOffline = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    }
+});
+
 async function offline(page, server, url, view) {
     checking(`${view.name}: offline`);
-    await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller) {
-            await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-        }
-    });
+    await keptOffline(page);
     // Installable: the browser finds manifest, icons and service worker in order. (A test's own
     // browser context counts as incognito, where nothing is installed; that is all it may say.)
     const client = await page.createCDPSession();
@@ -566,12 +569,7 @@ try {
         await open(page, server.url);
         // The first visit until the page works offline: the worker keeps the files the page has just
         // loaded as they are, and fetches only the others; no file is sent twice.
-        await page.evaluate(async () => {
-            await navigator.serviceWorker.ready;
-            if (!navigator.serviceWorker.controller) {
-                await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-            }
-        });
+        await keptOffline(page);
         check(server.sentTwice().length === 0, `first visit: sent twice ${server.sentTwice().join(' ')}`);
         await page.screenshot({ path: join(shotDir, `${view.name}.png`) });
         await axe(page, `${view.name}, opened`);
