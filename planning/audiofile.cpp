@@ -77,7 +77,7 @@ bool formatOf(std::string_view fileName, Format& format)
 std::vector<char> encode(const listening::Render& render, Format format, std::string& error)
 {
     SF_INFO info{};
-    info.samplerate = listening::kSampleRate;
+    info.samplerate = render.sampleRate;
     info.channels = 2;
     info.format = format == Format::Wav ? SF_FORMAT_WAV | SF_FORMAT_FLOAT : SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
     SF_VIRTUAL_IO io{length, seek, read, write, tell};

@@ -25,8 +25,8 @@ Complex mul(Complex a, Complex b)
 
 // Every burst, delayed and heard through the head, fits into one transform of this many frames.
 constexpr int kTransformFrames = 32768;
-static_assert(kLeadFrames + kBurstFrames + 400 + kHeadResponseTaps < kTransformFrames,
-              "a burst, its longest delay and the head's responses fit into one transform");
+static_assert(kLeadFrames + kVideoSampleRate / 2 + 440 + 2 * kHeadResponseTaps < kTransformFrames,
+              "a burst, its longest delay and the head's responses fit into one transform at either rate");
 static_assert(kHeadResponseRate == kSampleRate, "the responses are used at the rate they were measured at");
 
 constexpr double kTwoPi = 6.283185307179586477;
@@ -183,10 +183,10 @@ std::vector<Complex> spectrumOf(const float* taps)
 // How much of each frequency the bursts carry: all of it up to 16 kHz, then faded out towards 20 kHz.
 // A delay by a fraction of a frame rings for long near the highest frequency; with the fade it dies
 // away within a few frames of the burst.
-double bandAt(int k)
+double bandAt(int k, int sampleRate)
 {
     const int bin = k <= kTransformFrames / 2 ? k : kTransformFrames - k;
-    const double hz = static_cast<double>(bin) * kSampleRate / kTransformFrames;
+    const double hz = static_cast<double>(bin) * sampleRate / kTransformFrames;
     if (hz >= 20000.0) {
         return 0.0;
     }
@@ -230,6 +230,20 @@ void delayOf(double frames, std::vector<Complex>& phase)
 
 } // namespace
 
+Timing timingAt(int sampleRate)
+{
+    if (sampleRate != kVideoSampleRate) {
+        return {};
+    }
+    Timing t;
+    t.sampleRate = sampleRate;
+    t.burstFrames = sampleRate / 2;
+    t.rampFrames = sampleRate / 100;
+    t.pauseFrames = sampleRate * 15 / 100;
+    t.segmentFrames = t.burstFrames + t.pauseFrames;
+    return t;
+}
+
 std::vector<double> defaultSources()
 {
     std::vector<double> row;
@@ -269,45 +283,45 @@ HeadResponses headResponses()
     return {kLeftToLeftEar, kLeftToRightEar, kRightToLeftEar, kRightToRightEar, kHeadResponseTaps, kHeadResponseRate};
 }
 
-Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode)
+Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
+              int sampleRate)
 {
+    const Timing timing = timingAt(sampleRate);
     Render out;
     out.sourcesDeg = sourcesDeg;
-    const size_t frames = sourcesDeg.size() * kSegmentFrames;
+    out.sampleRate = timing.sampleRate;
+    const size_t frames = sourcesDeg.size() * static_cast<size_t>(timing.segmentFrames);
     std::vector<double> left(frames + kTransformFrames);
     std::vector<double> right(frames + kTransformFrames);
 
     static const std::array<std::vector<Complex>, 4> head = {spectrumOf(kLeftToLeftEar), spectrumOf(kLeftToRightEar),
                                                              spectrumOf(kRightToLeftEar), spectrumOf(kRightToRightEar)};
 
-    static const std::vector<double> band = [] {
-        std::vector<double> b(kTransformFrames);
-        for (int k = 0; k < kTransformFrames; ++k) {
-            b[static_cast<size_t>(k)] = bandAt(k);
-        }
-        return b;
-    }();
+    std::vector<double> band(kTransformFrames);
+    for (int k = 0; k < kTransformFrames; ++k) {
+        band[static_cast<size_t>(k)] = bandAt(k, timing.sampleRate);
+    }
     PinkNoise noise;
     std::vector<Complex> burst(kTransformFrames);
     std::vector<Complex> leftPhase;
     std::vector<Complex> rightPhase;
     for (size_t i = 0; i < sourcesDeg.size(); ++i) {
         std::fill(burst.begin(), burst.end(), Complex());
-        for (int n = 0; n < kBurstFrames; ++n) {
-            const int fromEdge = std::min(n, kBurstFrames - 1 - n);
+        for (int n = 0; n < timing.burstFrames; ++n) {
+            const int fromEdge = std::min(n, timing.burstFrames - 1 - n);
             double ramp = 1.0;
-            if (fromEdge < kRampFrames) {
+            if (fromEdge < timing.rampFrames) {
                 double s = 0.0;
                 double c = 0.0;
-                sinCosTurns(0.5 * fromEdge / kRampFrames, s, c);
+                sinCosTurns(0.5 * fromEdge / timing.rampFrames, s, c);
                 ramp = 0.5 - 0.5 * c;
             }
-            burst[static_cast<size_t>(kLeadFrames + n)] = noise.next() * ramp;
+            burst[static_cast<size_t>(timing.leadFrames + n)] = noise.next() * ramp;
         }
         transform()(burst, false);
         const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);
-        delayOf(p.leftDelayMs * kSampleRate / 1000.0, leftPhase);
-        delayOf(p.rightDelayMs * kSampleRate / 1000.0, rightPhase);
+        delayOf(p.leftDelayMs * timing.sampleRate / 1000.0, leftPhase);
+        delayOf(p.rightDelayMs * timing.sampleRate / 1000.0, rightPhase);
         // Both channels in one inverse transform: the left as the real part, the right as the imaginary.
         for (int k = 0; k < kTransformFrames; ++k) {
             const auto bin = static_cast<size_t>(k);
@@ -319,7 +333,7 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
             burst[bin] = leftOut + Complex(-rightOut.imag(), rightOut.real());
         }
         transform()(burst, true);
-        const size_t start = i * kSegmentFrames;
+        const size_t start = i * static_cast<size_t>(timing.segmentFrames);
         for (size_t n = 0; n < burst.size(); ++n) {
             left[start + n] += burst[n].real() / kTransformFrames;
             right[start + n] += burst[n].imag() / kTransformFrames;

@@ -15,7 +15,17 @@
 
 namespace planning::listening {
 
+// The rates a render is made at: 44.1 kHz by default, 48 kHz for video and most live work.
 inline constexpr int kSampleRate = 44100;
+inline constexpr int kVideoSampleRate = 48000;
+inline constexpr bool supportedRate(int sampleRate)
+{
+    return sampleRate == kSampleRate || sampleRate == kVideoSampleRate;
+}
+// The most sources one row takes: a row of 1000 lasts over ten minutes.
+inline constexpr int kMaxSources = 1000;
+
+// The row's timing at 44.1 kHz; timingAt() gives it at either rate.
 inline constexpr int kBurstFrames = 22050; // 0.5 s of noise per source
 inline constexpr int kRampFrames = 441;    // raised-cosine fade in and out, 10 ms each
 inline constexpr int kLeadFrames = 2048;   // silence before each burst, part of the pause
@@ -23,6 +33,17 @@ inline constexpr int kPauseFrames = 6615;  // 0.15 s between two bursts, the lea
 // Source i occupies the frames [i * kSegmentFrames, (i + 1) * kSegmentFrames); its burst starts
 // kLeadFrames into that segment.
 inline constexpr int kSegmentFrames = kBurstFrames + kPauseFrames;
+
+struct Timing {
+    int sampleRate = kSampleRate;
+    int burstFrames = kBurstFrames;
+    int rampFrames = kRampFrames;
+    int leadFrames = kLeadFrames;
+    int pauseFrames = kPauseFrames;
+    int segmentFrames = kSegmentFrames;
+};
+// The same seconds at a supported rate (any other rate gives 44.1 kHz's).
+Timing timingAt(int sampleRate);
 
 // Whose measurements the headphone render hears through: their authors are named wherever it is used.
 inline constexpr const char* kHeadResponsesCredit =
@@ -55,18 +76,20 @@ struct Pickup {
 };
 Pickup pickupOf(int spacingCm, int axisAngleDeg, int pattern, double sourceDeg);
 
-// A render: interleaved left and right samples at kSampleRate, one segment per source, and the one
+// A render: interleaved left and right samples at its rate, one segment per source, and the one
 // factor that brought its loudest sample to kPeak (the same for both channels).
 struct Render {
     std::vector<float> samples;
     std::vector<double> sourcesDeg;
     double gain = 0.0;
+    int sampleRate = kSampleRate;
     int frames() const { return static_cast<int>(samples.size() / 2); }
 };
 
 // The pair (spacing 0..300 cm, axis angle 0..180 degrees, pattern 0..4, each clamped) and its row of
-// sources, for loudspeakers or headphones.
-Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode);
+// sources (at most kMaxSources; the caller refuses more), for loudspeakers or headphones, at a supported rate.
+Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
+              int sampleRate = kSampleRate);
 
 // The head-related impulse responses of the dummy head to the two loudspeakers, as measured: from the
 // left loudspeaker (+30 degrees) to the left and the right ear, and from the right one (-30 degrees).
