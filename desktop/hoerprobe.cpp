@@ -10,29 +10,52 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr auto kNoOutput = QT_TRANSLATE_NOOP("Hoerprobe",
-                                             "Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver "
-                                             "(PulseAudio oder PipeWire) mit einem Ausgabegerät; alles andere "
-                                             "arbeitet wie bisher.");
+constexpr auto kNoOutput =
+    QT_TRANSLATE_NOOP("Hoerprobe", "Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver "
+                                   "(PulseAudio oder PipeWire) mit einem Ausgabegerät; alles andere "
+                                   "arbeitet wie bisher.");
 
-planning::listening::Render renderOf(Hoerprobe::Pair pair, planning::listening::Mode mode)
+planning::listening::Render renderOf(Hoerprobe::Pair pair, planning::listening::Mode mode, int sampleRate)
 {
     return planning::listening::render(pair.spacingCm, pair.axisAngleDeg, pair.pattern,
-                                       planning::listening::defaultSources(), mode);
+                                       planning::listening::defaultSources(), mode, sampleRate);
 }
+
+// Half a second ahead in the server: a busy moment of the program leaves no gap in the sound.
+constexpr qint64 kAheadUSecs = 500000;
+// How often the end of a row is looked for once the server has all of it.
+constexpr int kPlayOutPollMs = 20;
+// Should the server never report the row as played, it ends this long after it got its last bytes:
+// far beyond any buffer the server keeps.
+constexpr qint64 kPlayOutLimitMs = 3000;
 
 } // namespace
 
 Hoerprobe::Hoerprobe(QObject* parent) : QObject(parent)
 {
+    playOut_.setInterval(kPlayOutPollMs);
+    connect(&playOut_, &QTimer::timeout, this, &Hoerprobe::endOnceHeard);
 }
 
 Hoerprobe::~Hoerprobe()
 {
     stop();
+}
+
+int Hoerprobe::renderRateFor(int deviceRate)
+{
+    using planning::listening::kSampleRate;
+    using planning::listening::kVideoSampleRate;
+    if (planning::listening::supportedRate(deviceRate)) {
+        return deviceRate;
+    }
+    return std::abs(deviceRate - kVideoSampleRate) < std::abs(deviceRate - kSampleRate) ? kVideoSampleRate
+                                                                                        : kSampleRate;
 }
 
 bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
@@ -43,8 +66,10 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
         message_ = tr(kNoOutput);
         return false;
     }
+    // At the server's own rate nothing is resampled on the way to the loudspeakers.
+    const int sampleRate = renderRateFor(device.preferredFormat().sampleRate());
     QAudioFormat format;
-    format.setSampleRate(planning::listening::kSampleRate);
+    format.setSampleRate(sampleRate);
     format.setChannelCount(2);
     format.setSampleFormat(QAudioFormat::Float);
     const bool asFloat = device.isFormatSupported(format);
@@ -53,30 +78,34 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     }
     pair_ = pair;
     mode_ = mode;
-    const planning::listening::Render render = renderOf(pair, mode);
+    sampleRate_ = sampleRate;
+    const planning::listening::Render render = renderOf(pair, mode, sampleRate);
     ++rendersPlayed;
+    // The row, then silence as long as the buffer asked of the server: Qt reports the sink idle once the server
+    // has the last bytes, when up to a buffer of them is still to be heard, and its count of what was
+    // played runs a little ahead of the loudspeakers. Both err within the silence, never within the row.
+    const qsizetype rowBytes = format.bytesForFrames(render.frames());
+    bytes_ = QByteArray(rowBytes + format.bytesForDuration(kAheadUSecs), '\0');
     if (asFloat) {
-        bytes_ = QByteArray(reinterpret_cast<const char*>(render.samples.data()),
-                            static_cast<qsizetype>(render.samples.size() * sizeof(float)));
+        std::memcpy(bytes_.data(), render.samples.data(), static_cast<size_t>(rowBytes));
     } else {
-        bytes_.resize(static_cast<qsizetype>(render.samples.size() * sizeof(qint16)));
         auto* to = reinterpret_cast<qint16*>(bytes_.data());
         for (size_t i = 0; i < render.samples.size(); ++i) {
             to[i] = static_cast<qint16>(std::lround(static_cast<double>(render.samples[i]) * 32767.0));
         }
     }
+    endUSecs_ = format.durationForFrames(static_cast<qint32>(bytes_.size() / format.bytesPerFrame()));
     buffer_.close();
     buffer_.setData(bytes_);
     buffer_.open(QIODevice::ReadOnly);
     sink_ = new QAudioSink(device, format, this);
-    connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        // The row played to its end: nothing more to follow.
-        if (state == QAudio::IdleState && sink_ != nullptr && buffer_.atEnd()) {
-            stop();
+    connect(sink_, &QAudioSink::stateChanged, this, [this, sink = sink_](QAudio::State state) {
+        if (state == QAudio::IdleState && sink == sink_ && buffer_.atEnd() && !playOut_.isActive()) {
+            handedOverAll_.start();
+            playOut_.start();
         }
     });
-    // Half a second ahead in the server: a busy moment of the program leaves no gap in the sound.
-    sink_->setBufferSize(format.bytesForDuration(500000));
+    sink_->setBufferSize(format.bytesForDuration(kAheadUSecs));
     sink_->start(&buffer_);
     if (sink_->error() != QAudio::NoError) {
         stop();
@@ -86,8 +115,20 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     return true;
 }
 
+void Hoerprobe::endOnceHeard()
+{
+    if (sink_ == nullptr) {
+        playOut_.stop();
+        return;
+    }
+    if (sink_->processedUSecs() >= endUSecs_ || handedOverAll_.elapsed() > kPlayOutLimitMs) {
+        stop();
+    }
+}
+
 void Hoerprobe::stop()
 {
+    playOut_.stop();
     if (sink_ != nullptr) {
         QAudioSink* sink = sink_;
         sink_ = nullptr;
@@ -113,11 +154,14 @@ bool Hoerprobe::save(Pair pair, planning::listening::Mode mode, const QString& p
 {
     planning::audiofile::Format format{};
     if (!planning::audiofile::formatOf(path.toStdString(), format)) {
-        message_ = tr("Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.").arg(QFileInfo(path).fileName());
+        message_ =
+            tr("Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.").arg(QFileInfo(path).fileName());
         return false;
     }
     std::string error;
-    const std::vector<char> bytes = planning::audiofile::encode(renderOf(pair, mode), format, error);
+    // The one place where the row becomes the file's bytes; files keep the default rate.
+    const std::vector<char> bytes =
+        planning::audiofile::encode(renderOf(pair, mode, planning::listening::kSampleRate), format, error);
     if (bytes.empty()) {
         message_ = tr("Die Hörprobe konnte nicht gespeichert werden: %1").arg(QString::fromStdString(error));
         return false;

@@ -1,13 +1,16 @@
 // The pair made audible in the window: the listening render played through the desktop's sound
-// server (Qt Multimedia speaks to PulseAudio, which PipeWire desktops serve too) and saved as a sound
-// file. A change of the pair while the row plays starts the row again with the new pair.
+// server (Qt Multimedia speaks to PulseAudio, which PipeWire desktops serve too) at the server's own
+// rate where the render has it, and saved as a sound file. A row plays to its last sample; a change of
+// the pair while it plays starts it again at once with the new pair, "Anhalten" ends it at once.
 #pragma once
 
 #include "planning/listening.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,13 +45,29 @@ public:
     planning::listening::Mode mode() const { return mode_; }
     QString message() const { return message_; }
 
+    // The rate a row is rendered at for a sound server running at `deviceRate` Hz: that rate where the
+    // render has it, else the nearer of the render's rates (the server resamples).
+    static int renderRateFor(int deviceRate);
+    // The rate of the row that plays or played last.
+    int sampleRate() const { return sampleRate_; }
+    // What was handed to the sound server for that row: its samples, then the silence that lets the
+    // server play them out (read by the tests).
+    const QByteArray& handedOver() const { return bytes_; }
+
     // How many rows were rendered for playing (read by the tests).
     int rendersPlayed = 0;
 
 private:
+    void endOnceHeard();
+
     QAudioSink* sink_ = nullptr;
     QBuffer buffer_;
     QByteArray bytes_;
+    // From the moment the server has every byte until it has played them.
+    QTimer playOut_;
+    QElapsedTimer handedOverAll_;
+    qint64 endUSecs_ = 0;
+    int sampleRate_ = planning::listening::kSampleRate;
     Pair pair_;
     planning::listening::Mode mode_ = planning::listening::Mode::Loudspeakers;
     QString message_;

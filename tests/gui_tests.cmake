@@ -82,6 +82,8 @@ saw_add_e2e_test(display_lost)
 add_executable(listen_check listen_check.cpp audiocheck.h)
 target_link_libraries(listen_check PRIVATE saw_listening PkgConfig::SNDFILE saw_warnings)
 saw_add_e2e_test(listen_pulse)
+# Two rows of about 9 s each, at 44.1 and at 48 kHz, and the program started three times.
+set_tests_properties(e2e_listen_pulse PROPERTIES TIMEOUT 240)
 add_dependencies(stereo-aufnahmewinkel listen_check)
 add_test(NAME e2e_xvfb_start COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/xvfb_start.sh)
 set_tests_properties(e2e_xvfb_start PROPERTIES TIMEOUT 60)

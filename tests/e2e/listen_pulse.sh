@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The listening row through a real sound server: PulseAudio with a null sink in a private runtime
-# folder, the application's "Über Lautsprecher anhören" chosen from the keyboard (Alt+H, L), the sink's
-# monitor recorded with parec, and the render found in the recording, with the first source's delay
-# between the channels as rendered; a change of the pair while it plays (Ctrl+5) starts the row again
-# with the new pair. Then the application without any sound server: its message, no
-# hang, and the window still answers.
+# The listening row through a real sound server, once at 44.1 kHz and once at 48 kHz: PulseAudio with
+# a null sink at that rate in a private runtime folder, the application's "Über Lautsprecher anhören"
+# chosen from the keyboard (Alt+H, L), the sink's monitor recorded with parec at the same rate, and the
+# render at that rate found in the recording, with the first source's delay between the channels as
+# rendered. The application's stream runs at the server's rate. A change of the pair while it plays
+# (Ctrl+5) starts the row again with the new pair, and that row is heard to its end: all 13 bursts,
+# each whole, the last one too. Then the application without any sound server: its message, no hang,
+# and the window still answers.
 #
 #   listen_pulse.sh APPLICATION BUILD_DIR
 set -u
@@ -16,65 +18,71 @@ check=$2/tests/listen_check
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR/pulse"
 socket="$XDG_RUNTIME_DIR/pulse/native"
-export PULSE_SERVER="unix:$socket"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
-    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-    --load="module-null-sink sink_name=probe rate=44100 format=float32le channels=2" >"$E2E_TMP/pulse.log" 2>&1 &
-PULSE=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-if ! pactl info >/dev/null 2>&1; then
-    echo "FAIL: PulseAudio did not start"; cat "$E2E_TMP/pulse.log"; kill "$PULSE" 2>/dev/null; e2e_finish_fail
-fi
-pactl set-default-sink probe
-parec -d probe.monitor --format=float32le --channels=2 --rate=44100 --file-format=wav "$E2E_TMP/recorded.wav" &
-PAREC=$!
-cleanup() { kill "$PAREC" "$PULSE" 2>/dev/null; wait "$PAREC" "$PULSE" 2>/dev/null; }
-# The recorder is running once its file grows past the header.
-for _ in $(seq 100); do [ "$(stat -c %s "$E2E_TMP/recorded.wav" 2>/dev/null || echo 0)" -gt 4096 ] && break; sleep 0.1; done
 
-e2e_start "$1" || { cleanup; exit 1; }
-xdotool key --window "$E2E_WID" alt+h
-sleep 0.5
-xdotool key l
-# The row plays about 8.5 s; the application's stream is there while it plays. Two seconds into it
-# the pair changes (Ctrl+5, ORTF): the row starts again with the new pair, in a stream of its own.
-# The recording ends once that second stream has played out.
-started=0
-first=""
-changed=0
-restarted=0
-for _ in $(seq 400); do
-    streams=$(pactl list short sink-inputs | cut -f1)
-    if [ -n "$streams" ] && [ -z "$first" ]; then
-        first=$(head -n 1 <<<"$streams")
-        started=$(date +%s%N)
+listen_at() { # rate application
+    local rate=$1 recording="$E2E_TMP/recorded-$1.wav"
+    export PULSE_SERVER="unix:$socket"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
+        --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+        --load="module-null-sink sink_name=probe rate=$rate format=float32le channels=2" >"$E2E_TMP/pulse.log" 2>&1 &
+    PULSE=$!
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    if ! pactl info >/dev/null 2>&1; then
+        echo "FAIL: PulseAudio did not start"; cat "$E2E_TMP/pulse.log"; kill "$PULSE" 2>/dev/null; e2e_finish_fail
     fi
-    if [ "$changed" = 0 ] && [ "$started" != 0 ] && [ $(( $(date +%s%N) - started )) -gt 2000000000 ]; then
-        xdotool key --window "$E2E_WID" ctrl+5
-        changed=1
+    pactl set-default-sink probe
+    parec -d probe.monitor --format=float32le --channels=2 --rate="$rate" --file-format=wav "$recording" &
+    PAREC=$!
+    # The recorder is running once its file grows past the header.
+    for _ in $(seq 100); do [ "$(stat -c %s "$recording" 2>/dev/null || echo 0)" -gt 4096 ] && break; sleep 0.1; done
+
+    e2e_start "$2" || { kill "$PAREC" "$PULSE" 2>/dev/null; wait "$PAREC" "$PULSE" 2>/dev/null; exit 1; }
+    xdotool key --window "$E2E_WID" alt+h
+    sleep 0.5
+    xdotool key l
+    # The row plays about 8.5 s; the application's stream is there while it plays. Two seconds into
+    # it the pair changes (Ctrl+5, ORTF): the row starts again with the new pair, in a stream of its
+    # own. The recording ends once that second stream has played out and gone.
+    local started=0 first="" changed=0 restarted=0 spec="" streams
+    for _ in $(seq 400); do
+        streams=$(pactl list short sink-inputs | cut -f1)
+        if [ -n "$streams" ] && [ -z "$first" ]; then
+            first=$(head -n 1 <<<"$streams")
+            started=$(date +%s%N)
+            spec=$(pactl list sink-inputs | sed -n 's/^[[:space:]]*Sample Specification: //p' | head -n 1)
+        fi
+        if [ "$changed" = 0 ] && [ "$started" != 0 ] && [ $(( $(date +%s%N) - started )) -gt 2000000000 ]; then
+            xdotool key --window "$E2E_WID" ctrl+5
+            changed=1
+        fi
+        if [ "$changed" = 1 ] && [ -n "$streams" ] && ! grep -qx "$first" <<<"$streams"; then
+            restarted=1
+        fi
+        if [ "$restarted" = 1 ] && [ -z "$streams" ]; then
+            break
+        fi
+        sleep 0.1
+    done
+    if [ "$started" != 0 ]; then echo "ok: $rate Hz: the application played into the sound server"; else echo "FAIL: $rate Hz: no stream reached the sound server"; E2E_FAIL=1; fi
+    if [ "$spec" = "float32le 2ch ${rate}Hz" ]; then echo "ok: $rate Hz: the application's stream runs at the server's rate ($spec)"; else echo "FAIL: $rate Hz: the application's stream is '$spec'"; E2E_FAIL=1; fi
+    if [ "$restarted" = 1 ]; then echo "ok: $rate Hz: a change of the pair started a new stream"; else echo "FAIL: $rate Hz: no new stream after the pair changed"; E2E_FAIL=1; fi
+    # What the server still held when the application ended its stream went with the stream; what the
+    # sink had played reaches the recorder within the monitor's latency.
+    sleep 1.5
+    kill -INT "$PAREC"; wait "$PAREC" 2>/dev/null
+    if "$check" "$recording" 65 0 2 17 110 2; then
+        echo "ok: $rate Hz: the recording holds the first pair's row with the model's delay, cut when the pair changed, then the new pair's whole row"
+    else
+        E2E_FAIL=1
     fi
-    if [ "$changed" = 1 ] && [ -n "$streams" ] && ! grep -qx "$first" <<<"$streams"; then
-        restarted=1
-    fi
-    if [ "$restarted" = 1 ] && [ -z "$streams" ]; then
-        break
-    fi
-    sleep 0.1
-done
-if [ "$started" != 0 ]; then echo "ok: the application played into the sound server"; else echo "FAIL: no stream reached the sound server"; E2E_FAIL=1; fi
-if [ "$restarted" = 1 ]; then echo "ok: a change of the pair started a new stream"; else echo "FAIL: no new stream after the pair changed"; E2E_FAIL=1; fi
-# What the server still holds reaches the monitor within its latency.
-sleep 1.5
-kill -INT "$PAREC"; wait "$PAREC" 2>/dev/null
-if "$check" "$E2E_TMP/recorded.wav" 65 0 2 17 110 2; then
-    echo "ok: the recording holds the first pair's row with the model's delay, cut when the pair changed, then the new pair's row"
-else
-    E2E_FAIL=1
-fi
-xdotool key --window "$E2E_WID" ctrl+q 2>/dev/null
-e2e_expect_exit 0
-kill "$PULSE" 2>/dev/null; wait "$PULSE" 2>/dev/null
-kill "$E2E_XVFB" 2>/dev/null; wait "$E2E_XVFB" 2>/dev/null
+    xdotool key --window "$E2E_WID" ctrl+q 2>/dev/null
+    e2e_expect_exit 0
+    kill "$PULSE" 2>/dev/null; wait "$PULSE" 2>/dev/null
+    kill "$E2E_XVFB" 2>/dev/null; wait "$E2E_XVFB" 2>/dev/null
+}
+
+listen_at 44100 "$1"
+listen_at 48000 "$1"
 
 # No sound server at all.
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/none"
