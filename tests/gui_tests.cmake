@@ -49,6 +49,11 @@ saw_add_gui_test(tst_hoerprobe)
 target_link_libraries(tst_hoerprobe PRIVATE PkgConfig::SNDFILE)
 set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
+# The same program with a private PulseAudio at 48 kHz: the rows that play.
+add_test(NAME tst_hoerprobe_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000
+                                            $<TARGET_FILE:tst_hoerprobe> headphoneRowFollowsThePair)
+set_tests_properties(tst_hoerprobe_playing PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
+                                                      TIMEOUT 600)
 saw_add_gui_test(tst_translation)
 # The program for a desktop that asks for English.
 saw_add_gui_test(tst_english)

@@ -1,6 +1,8 @@
 // The "Hörprobe" menu on a real window without a sound server: one German message, no hang, and the
-// window goes on answering; and the row saved as WAV and FLAC, read back with libsndfile, or refused
-// whole with the reason.
+// window goes on answering; the row saved as WAV and FLAC, read back with libsndfile, or refused
+// whole with the reason, a file that was there kept as it was; the rate a row plays at for the
+// server's rate. With a sound server (tst_hoerprobe_playing, a private PulseAudio at 48 kHz): the
+// headphone row at the server's rate follows a change of the pair as a headphone row.
 #include "windowtest.h"
 
 #include "desktop/hoerprobe.h"
@@ -20,8 +22,10 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
 
-#include <unistd.h>
+#include <sys/resource.h>
 
 using namespace planning::listening;
 
@@ -52,6 +56,54 @@ Read readBack(const QString& path)
         sf_close(f);
     }
     return r;
+}
+
+// A limit on the size of the files this process writes, with the signal that a write beyond it sends
+// ignored: such a write fails (EFBIG) for root too, whom no file mode stops. Lifted when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = std::min(bytes, old_.rlim_max);
+        set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return set_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+// The samples handed to the sound server, as floats.
+std::vector<float> handedOverSamples(const Hoerprobe& h)
+{
+    std::vector<float> samples(static_cast<size_t>(h.handedOver().size()) / sizeof(float));
+    std::memcpy(samples.data(), h.handedOver().constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The row handed over is `expected`, bit for bit, followed by nothing but silence.
+bool handedOverIs(const Hoerprobe& h, const Render& expected)
+{
+    const std::vector<float> got = handedOverSamples(h);
+    if (got.size() < expected.samples.size() ||
+        !std::equal(expected.samples.begin(), expected.samples.end(), got.begin())) {
+        return false;
+    }
+    return std::all_of(got.begin() + static_cast<std::ptrdiff_t>(expected.samples.size()), got.end(),
+                       [](float x) { return x == 0.0f; });
 }
 
 } // namespace
@@ -133,24 +185,100 @@ private slots:
         QVERIFY(box != nullptr && box->text().contains(QString::fromUtf8("„row.mp3“")));
         box->close();
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-        // A file that was there stays as it was when a write fails.
-        const QString kept = dir.filePath("kept.wav");
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("WAV") << "kept.wav";
+        QTest::newRow("FLAC") << "kept.flac";
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        // The row is megabytes; the limit lets the old file be and stops the new one a little way in.
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(name);
         QFile old(kept);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
         old.close();
-        QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFile::permissions(dir.path()).testFlag(QFileDevice::WriteOwner) || ::geteuid() == 0) {
-            // root writes anyway; the folder's mode says nothing then.
-            QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            return;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.set());
+            QVERIFY(!window->saveHoerprobe(kept));
         }
-        QVERIFY(!window->saveHoerprobe(kept));
-        QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QMessageBox* box = message();
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().startsWith(QString::fromUtf8("Die Hörprobe konnte nicht gespeichert werden: ")),
+                 qPrintable(box->text()));
+        box->close();
         QFile again(kept);
-        QVERIFY(again.open(QIODevice::ReadOnly) && again.readAll() == "old");
-        if (QMessageBox* b = message()) {
-            b->close();
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        // Without the limit the same save goes through.
+        QVERIFY(window->saveHoerprobe(kept));
+        QCOMPARE(readBack(kept).info.frames,
+                 sf_count_t(render(30, 90, 2, defaultSources(), Mode::Loudspeakers).frames()));
+    }
+
+    void rateOfTheSoundServer_data()
+    {
+        QTest::addColumn<int>("serverRate");
+        QTest::addColumn<int>("rowRate");
+        QTest::newRow("44.1 kHz") << 44100 << 44100;
+        QTest::newRow("48 kHz") << 48000 << 48000;
+        QTest::newRow("96 kHz") << 96000 << 48000;
+        QTest::newRow("88.2 kHz, nearer to 48") << 88200 << 48000;
+        QTest::newRow("46.1 kHz, nearer to 48") << 46100 << 48000;
+        QTest::newRow("46 kHz, nearer to 44.1") << 46000 << 44100;
+        QTest::newRow("32 kHz") << 32000 << 44100;
+        QTest::newRow("22.05 kHz") << 22050 << 44100;
+        QTest::newRow("not reported") << 0 << 44100;
+    }
+
+    void rateOfTheSoundServer()
+    {
+        QFETCH(int, serverRate);
+        QFETCH(int, rowRate);
+        QCOMPARE(Hoerprobe::renderRateFor(serverRate), rowRate);
+    }
+
+    // Through the private sound server of tst_hoerprobe_playing.
+    void headphoneRowFollowsThePair()
+    {
+        const int serverRate = qEnvironmentVariableIntValue("SAW_TEST_PULSE_RATE");
+        if (serverRate == 0) {
+            QSKIP("needs the sound server that tst_hoerprobe_playing starts (tests/with_pulse.sh)");
         }
+        Hoerprobe* h = window->hoerprobe();
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenNOS")));
+        QCoreApplication::processEvents();
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeKopfhoerer")));
+        QVERIFY2(h->playing(), qPrintable(h->message()));
+        QCOMPARE(h->mode(), Mode::Headphones);
+        QCOMPARE(h->sampleRate(), serverRate);
+        QCOMPARE(h->rendersPlayed, 1);
+        QVERIFY(handedOverIs(*h, render(30, 90, 2, defaultSources(), Mode::Headphones, serverRate)));
+
+        // ORTF while it plays: the row starts again, for headphones still.
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenORTF")));
+        QTRY_COMPARE(h->rendersPlayed, 2);
+        QVERIFY(h->playing());
+        QCOMPARE(h->mode(), Mode::Headphones);
+        QCOMPARE(h->sampleRate(), serverRate);
+        const Render ortf = render(17, 110, 2, defaultSources(), Mode::Headphones, serverRate);
+        QVERIFY2(handedOverIs(*h, ortf), "the restarted row is not ORTF's over headphones");
+        QVERIFY(!handedOverIs(*h, render(17, 110, 2, defaultSources(), Mode::Loudspeakers, serverRate)));
+
+        // "Anhalten" ends it at once, and a further change of the pair starts nothing.
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeAnhalten")));
+        QVERIFY(!h->playing());
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenNOS")));
+        QTest::qWait(100);
+        QCOMPARE(h->rendersPlayed, 2);
+        QVERIFY(!h->playing());
     }
 };
 

@@ -15,28 +15,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 check=$2/tests/listen_check
 
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR/pulse"
-socket="$XDG_RUNTIME_DIR/pulse/native"
+# shellcheck source=../pulse.sh
+. "$here/../pulse.sh"
 
 listen_at() { # rate application
     local rate=$1 recording="$E2E_TMP/recorded-$1.wav"
-    export PULSE_SERVER="unix:$socket"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
-        --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-        --load="module-null-sink sink_name=probe rate=$rate format=float32le channels=2" >"$E2E_TMP/pulse.log" 2>&1 &
-    PULSE=$!
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-    if ! pactl info >/dev/null 2>&1; then
-        echo "FAIL: PulseAudio did not start"; cat "$E2E_TMP/pulse.log"; kill "$PULSE" 2>/dev/null; e2e_finish_fail
-    fi
-    pactl set-default-sink probe
+    pulse_start "$rate" "$E2E_TMP" || e2e_finish_fail
     parec -d probe.monitor --format=float32le --channels=2 --rate="$rate" --file-format=wav "$recording" &
     PAREC=$!
     # The recorder is running once its file grows past the header.
     for _ in $(seq 100); do [ "$(stat -c %s "$recording" 2>/dev/null || echo 0)" -gt 4096 ] && break; sleep 0.1; done
 
-    e2e_start "$2" || { kill "$PAREC" "$PULSE" 2>/dev/null; wait "$PAREC" "$PULSE" 2>/dev/null; exit 1; }
+    e2e_start "$2" || { kill "$PAREC" 2>/dev/null; wait "$PAREC" 2>/dev/null; pulse_stop; exit 1; }
     xdotool key --window "$E2E_WID" alt+h
     sleep 0.5
     xdotool key l
@@ -77,7 +67,7 @@ listen_at() { # rate application
     fi
     xdotool key --window "$E2E_WID" ctrl+q 2>/dev/null
     e2e_expect_exit 0
-    kill "$PULSE" 2>/dev/null; wait "$PULSE" 2>/dev/null
+    pulse_stop
     kill "$E2E_XVFB" 2>/dev/null; wait "$E2E_XVFB" 2>/dev/null
 }
 
