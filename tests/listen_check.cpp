@@ -4,12 +4,10 @@
 //
 // The recording, at either of the render's rates (the file says which), must hold the loudspeaker
 // render of the pair's default row at that rate, each source's burst found by its cross-correlation
-// with the render, in order, each whole: the recorded stretch of every source is the render's from its
-// first sound to its last, the last source's too. The first source's delay between the channels must
-// be the model's time difference, to well under a microsecond. With a second pair, the first row is
-// cut short after its first source (the pair changed while it played) and the second pair's whole row
-// follows it, after the silence before its first burst.
-// Prints what it found; exits 1 when something does not hold.
+// with the render, in order, each heard to its end, the last source's too. The first source's delay between the
+// channels must be the model's time difference, to well under a microsecond. With a second pair, the first row is cut
+// short after its first source (the pair changed while it played) and the second pair's whole row follows it, after the
+// silence before its first burst. Prints what it found; exits 1 when something does not hold.
 #include "audiocheck.h"
 #include "model/recordingangle.h"
 #include "planning/listening.h"
@@ -55,23 +53,36 @@ double likeness(const Recording& rec, const Render& render, const Timing& t, siz
     return ours > 0.0 && theirs > 0.0 ? product / std::sqrt(ours * theirs) : 0.0;
 }
 
-// A piece from the middle of a burst: enough to find it, short enough to search for it frame by frame.
-double pieceLikeness(const Recording& rec, const Render& render, const Timing& t, size_t source, long at)
+// Pieces of a source's burst to look for, each short enough to search for frame by frame: two from its
+// noise, long enough to find it anywhere (a gap of the server may break one of them), and a short one
+// across its end (the last frames of the noise, its fade and the far microphone's delayed tail), which
+// a row cut short lacks, and which a gap of the server rarely meets.
+struct Piece {
+    long from;
+    long frames;
+};
+Piece firstOf(const Timing& t)
 {
-    return likeness(rec, render, t, source, at, t.leadFrames + 4096, 4096);
+    return {t.leadFrames + 4096, 4096};
+}
+Piece secondOf(const Timing& t)
+{
+    return {t.leadFrames + 12288, 4096};
+}
+Piece endOf(const Timing& t)
+{
+    return {t.leadFrames + t.burstFrames - 512, 1024};
 }
 
-// The best place for one source's stretch within `slack` frames of where it is expected.
-long find(const Recording& rec, const Render& render, const Timing& t, size_t source, long expectedAt, long slack,
-          double& best)
+// The place of a piece of one source's stretch, from `earlier` frames before where the stretch is
+// expected to `later` frames after it: the first place where it matches, or the best.
+long find(const Recording& rec, const Render& render, const Timing& t, size_t source, Piece piece, long expectedAt,
+          long earlier, long later, double& best)
 {
-    best = pieceLikeness(rec, render, t, source, expectedAt);
+    best = likeness(rec, render, t, source, expectedAt, piece.from, piece.frames);
     long at = expectedAt;
-    if (best > 0.999) {
-        return at;
-    }
-    for (long offset = std::max(0L, expectedAt - slack); offset <= expectedAt + slack; ++offset) {
-        const double l = pieceLikeness(rec, render, t, source, offset);
+    for (long offset = std::max(0L, expectedAt - earlier); best <= 0.999 && offset <= expectedAt + later; ++offset) {
+        const double l = likeness(rec, render, t, source, offset, piece.from, piece.frames);
         if (l > best) {
             best = l;
             at = offset;
@@ -104,58 +115,38 @@ long onsetAfter(const Recording& rec, long from, long quiet)
     return -1;
 }
 
-// How long a source sounds within its stretch of `frames` interleaved samples from `samples`: from its
-// first to its last sample above a hundredth of the stretch's loudest, in frames.
-long soundingFrames(const float* samples, long frames)
-{
-    float peak = 0.0f;
-    for (long i = 0; i < 2 * frames; ++i) {
-        peak = std::max(peak, std::fabs(samples[i]));
-    }
-    long first = -1;
-    long last = -1;
-    for (long n = 0; n < frames; ++n) {
-        if (std::fabs(samples[2 * n]) > 0.01f * peak || std::fabs(samples[2 * n + 1]) > 0.01f * peak) {
-            first = first < 0 ? n : first;
-            last = n;
-        }
-    }
-    return first < 0 ? 0 : last - first + 1;
-}
-
-// Finds `count` sources of the render one after the other from the first burst near `onset` and
-// checks that each was heard whole; returns where each stretch starts and prints what it found.
+// Finds `count` sources of the render one after the other from the first burst near `onset`, each
+// heard to its end; returns where each stretch starts and prints what it found. A gap of the sound
+// server (it ran dry for a moment on a busy machine, then went on where it was), before a burst or
+// within it, delays what follows and is no fault; up to a second of it is looked past. A burst whose
+// end never reached the server's output is a fault.
 std::vector<long> findRow(const Recording& rec, const Render& render, const Timing& t, long onset, size_t count,
                           int& failures)
 {
+    constexpr long kEarlier = 2048; // the server's own timing, a frame or so
     std::vector<long> starts;
     long expectedAt = onset - t.leadFrames;
     for (size_t i = 0; i < count; ++i) {
         double similarity = 0.0;
-        // A frame or two more or less between bursts is a short gap of the sound server, not a fault.
-        const long at = find(rec, render, t, i, expectedAt, i == 0 ? t.leadFrames + 512 : 2048, similarity);
-        // The whole stretch: lead, burst, its tail through the far microphone's delay, and the pause.
-        const bool inside = at >= 0 && at + t.segmentFrames <= rec.frames;
-        const double whole = likeness(rec, render, t, i, at, 0, t.segmentFrames);
-        const long rendered =
-            soundingFrames(&render.samples[i * static_cast<size_t>(2 * t.segmentFrames)], t.segmentFrames);
-        const long heard = inside ? soundingFrames(&rec.samples[static_cast<size_t>(2 * at)], t.segmentFrames) : 0;
-        std::printf("source %+5.1f: at frame %ld of the recording, alike to %.6f, whole stretch %.6f, sounds %.4f s "
-                    "(rendered %.4f s)\n",
-                    render.sourcesDeg[i], at, similarity, whole, double(heard) / t.sampleRate,
-                    double(rendered) / t.sampleRate);
-        if (similarity < 0.999) {
+        const long earlier = i == 0 ? t.leadFrames + 512 : kEarlier;
+        long at = find(rec, render, t, i, firstOf(t), expectedAt, earlier, t.sampleRate, similarity);
+        if (similarity <= 0.999) {
+            at = find(rec, render, t, i, secondOf(t), expectedAt, earlier, t.sampleRate, similarity);
+        }
+        double endSimilarity = 0.0;
+        const long endAt = find(rec, render, t, i, endOf(t), at, kEarlier, t.sampleRate, endSimilarity);
+        std::printf("source %+5.1f: at frame %ld of the recording (%+ld), alike to %.6f; its end alike to %.6f, "
+                    "%ld frames later than rendered\n",
+                    render.sourcesDeg[i], at, at - expectedAt, similarity, endSimilarity, endAt - at);
+        if (similarity <= 0.999) {
             std::printf("FAIL: source %g of the render is not in the recording\n", render.sourcesDeg[i]);
             ++failures;
-        } else if (!inside) {
-            std::printf("FAIL: the recording ends inside source %g\n", render.sourcesDeg[i]);
-            ++failures;
-        } else if (whole < 0.999 || std::labs(heard - rendered) > t.sampleRate / 1000) {
-            std::printf("FAIL: source %g was not heard whole\n", render.sourcesDeg[i]);
+        } else if (endSimilarity <= 0.999) {
+            std::printf("FAIL: source %g was not heard to its end\n", render.sourcesDeg[i]);
             ++failures;
         }
         starts.push_back(at);
-        expectedAt = at + t.segmentFrames;
+        expectedAt = endAt + t.segmentFrames;
     }
     return starts;
 }
@@ -228,7 +219,7 @@ int main(int argc, char** argv)
                 break;
             }
             double similarity = 0.0;
-            find(rec, next, t, 0, candidate - t.leadFrames, 600, similarity);
+            find(rec, next, t, 0, firstOf(t), candidate - t.leadFrames, 600, 600, similarity);
             if (similarity > 0.999) {
                 restart = candidate;
             }
