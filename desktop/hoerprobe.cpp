@@ -81,9 +81,10 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     sampleRate_ = sampleRate;
     const planning::listening::Render render = renderOf(pair, mode, sampleRate);
     ++rendersPlayed;
-    // The row, then silence as long as the buffer asked of the server: Qt reports the sink idle once the server
-    // has the last bytes, when up to a buffer of them is still to be heard, and its count of what was
-    // played runs a little ahead of the loudspeakers. Both err within the silence, never within the row.
+    // The row, then as much silence as the buffer asked of the server. Qt reports the sink idle once
+    // the server has the last bytes, with up to a buffer of them still to be heard, and its count of
+    // what was played runs ahead of the loudspeakers by what the server misjudges of its own latency.
+    // Waiting until that count has passed the silence too ends the row in the silence, never in the row.
     const qsizetype rowBytes = format.bytesForFrames(render.frames());
     bytes_ = QByteArray(rowBytes + format.bytesForDuration(kAheadUSecs), '\0');
     if (asFloat) {
