@@ -175,32 +175,66 @@ public:
         }
     }
 
-    // The next kTransformFrames frames of noise (as the real parts; the caller takes what it needs).
-    void next(std::vector<Complex>& x)
+    // The next burst's noise, kTransformFrames frames of it (the caller takes what it needs). Two
+    // bursts come out of one transform: one as its real part, the next as its imaginary part.
+    const std::vector<double>& next()
     {
-        x.assign(kTransformFrames, Complex());
+        if (spare_) {
+            spare_ = false;
+            return second_;
+        }
+        std::vector<Complex> x(kTransformFrames);
+        const std::array<Complex, kPhases>& phases = phaseTable();
         for (int k = 1; k < kTransformFrames / 2; ++k) {
-            double s = 0.0;
-            double c = 0.0;
-            sinCosTurns(turn(), s, c);
             const double m = magnitude_[static_cast<size_t>(k)];
-            x[static_cast<size_t>(k)] = {m * c, m * s};
-            x[static_cast<size_t>(kTransformFrames - k)] = {m * c, -m * s};
+            const Complex a = phases[draw()] * m;
+            const Complex b = phases[draw()] * m;
+            // a + i b, and at the negative frequency their conjugates: both parts stay real.
+            x[static_cast<size_t>(k)] = {a.real() - b.imag(), a.imag() + b.real()};
+            x[static_cast<size_t>(kTransformFrames - k)] = {a.real() + b.imag(), b.real() - a.imag()};
         }
         transform()(x, true);
+        first_.resize(kTransformFrames);
+        second_.resize(kTransformFrames);
+        for (size_t n = 0; n < x.size(); ++n) {
+            first_[n] = x[n].real();
+            second_[n] = x[n].imag();
+        }
+        spare_ = true;
+        return first_;
     }
 
 private:
-    // xorshift32: the same numbers on every platform, for every build; a phase in turns.
-    double turn()
+    // The phases a bin can take: 4096 steps of a turn are finer than any ear or measurement needs.
+    static constexpr int kPhases = 4096;
+    static const std::array<Complex, kPhases>& phaseTable()
+    {
+        static const std::array<Complex, kPhases> table = [] {
+            std::array<Complex, kPhases> t{};
+            for (int i = 0; i < kPhases; ++i) {
+                double s = 0.0;
+                double c = 0.0;
+                sinCosTurns(static_cast<double>(i) / kPhases, s, c);
+                t[static_cast<size_t>(i)] = {c, s};
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    // xorshift32: the same numbers on every platform, for every build; its top bits pick a phase.
+    size_t draw()
     {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 4294967296.0;
+        return state_ >> 20;
     }
 
     std::vector<double> magnitude_;
+    std::vector<double> first_;
+    std::vector<double> second_;
+    bool spare_ = false;
     std::uint32_t state_ = 0x5eed1234u;
 };
 
@@ -331,12 +365,11 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
         band[static_cast<size_t>(k)] = bandAt(k, timing.sampleRate);
     }
     PinkNoise noise(timing.sampleRate);
-    std::vector<Complex> pink;
     std::vector<Complex> burst(kTransformFrames);
     std::vector<Complex> leftPhase;
     std::vector<Complex> rightPhase;
     for (size_t i = 0; i < sourcesDeg.size(); ++i) {
-        noise.next(pink);
+        const std::vector<double>& pink = noise.next();
         std::fill(burst.begin(), burst.end(), Complex());
         // Faded in and out, so that neither edge of the burst clicks.
         for (int n = 0; n < timing.burstFrames; ++n) {
@@ -348,7 +381,7 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
                 sinCosTurns(0.5 * fromEdge / timing.rampFrames, s, c);
                 ramp = 0.5 - 0.5 * c;
             }
-            burst[static_cast<size_t>(timing.leadFrames + n)] = pink[static_cast<size_t>(n)].real() * ramp;
+            burst[static_cast<size_t>(timing.leadFrames + n)] = pink[static_cast<size_t>(n)] * ramp;
         }
         transform()(burst, false);
         const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);
