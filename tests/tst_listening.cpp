@@ -404,10 +404,10 @@ private slots:
 
     // A source straight ahead over headphones, band by band against the same source over
     // loudspeakers (the same noise), relative to 1 kHz: what the head adds to the centre. As measured
-    // it spans -16 to +16 dB from 100 Hz to 10 kHz; diffuse-field equalised it stays within 7 dB. What
-    // is left are the cues of the loudspeakers' own directions (the concha's lift at 4 kHz, the
-    // pinna's notch at 8 kHz) and the two loudspeakers' comb at each ear, which equalising the
-    // diffuse field keeps by design.
+    // it spans -17 to +16 dB from 100 Hz to 10 kHz; diffuse-field equalised it stays within 6 dB but
+    // for the 4 and 8 kHz bands, which stay within 7 dB: there lie the cues of the loudspeakers' own
+    // direction (the concha's lift, the pinna's notch at 30 degrees), added to the two loudspeakers'
+    // comb at each ear, which equalising the diffuse field keeps by design.
     void centreOverHeadphonesIsUncoloured_data() { atEitherRate_data(); }
     void centreOverHeadphonesIsUncoloured()
     {
@@ -437,8 +437,9 @@ private slots:
                 const double level = spectrumcheck::dB(byEar[b] / bySpeaker[b]) - reference;
                 table += QString(" %1 %2").arg(centres[b]).arg(level, 0, 'f', 1);
                 if (centres[b] >= 100.0 && centres[b] <= 10000.0) {
+                    const bool directional = centres[b] == 4000.0 || centres[b] == 8000.0;
                     QVERIFY2(
-                        std::fabs(level) < 7.0,
+                        std::fabs(level) < (directional ? 7.0 : 6.0),
                         qPrintable(
                             QString("%1 Hz at the %2 ear: %3 dB re 1 kHz").arg(centres[b]).arg(channel).arg(level)));
                 }
