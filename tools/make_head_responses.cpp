@@ -11,10 +11,11 @@
 //
 // - the diffuse-field response of each ear is the power average of its responses from all 710
 //   directions. The directions lie on rings of equal elevation, -40 to 90 degrees in 10-degree steps,
-//   with fewer directions on the rings near the top; each ring stands for the band of the sphere
-//   halfway to its neighbours (the lowest ring down to -45, the top one a cap), and each direction
-//   of a ring carries an equal share of that band's solid angle. The sphere below -45 degrees was
-//   not measured and is left out rather than guessed.
+//   72 on the rings near the ears' level and fewer above and below (one at the top); each ring stands
+//   for the band of the sphere halfway to its neighbours (the lowest ring down to -45, the top one a
+//   cap), and each direction of a ring carries an equal share of that band's solid angle. The set is
+//   close to even already: against a plain mean the weights move no third-octave band by more than
+//   0.1 dB. The sphere below -45 degrees was not measured and is left out rather than guessed.
 // - its power is smoothed over a third of an octave, so that no narrow notch of one ear turns into a
 //   sharp peak, and inverted.
 // - at the edges of the band the inverse is held: below 100 Hz, where the measuring loudspeaker
@@ -275,7 +276,7 @@ int main(int argc, char** argv)
     if (hrtf->R != 2 || left < 0 || right < 0 || hrtf->DataSamplingRate.elements < 1 || hrtf->N > kTaps / 2 ||
         std::lround(hrtf->DataSamplingRate.values[0]) != kMeasuredRate) {
         mysofa_free(hrtf);
-        return fail("no measurements at 44.1 kHz at +-30 degrees level with two ears");
+        return fail("no measurements of at most 512 taps at 44.1 kHz from +-30 degrees level with two ears");
     }
     for (unsigned i = 0; i < hrtf->DataDelay.elements; ++i) {
         if (hrtf->DataDelay.values[i] != 0.0f) {
