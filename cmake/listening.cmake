@@ -1,7 +1,9 @@
 # The listening render: plain C++ beside the planning answers. Its four head-related responses are
-# taken at build time out of the dummy-head measurements Debian ships with libmysofa.
+# taken at build time out of the dummy-head measurements Debian ships with libmysofa, diffuse-field
+# equalised, and resampled to 48 kHz with libsoxr.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MYSOFA REQUIRED IMPORTED_TARGET libmysofa)
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 set(SAW_SOFA_FILE /usr/share/libmysofa/MIT_KEMAR_normal_pinna.sofa CACHE FILEPATH
     "The dummy-head measurements the listening render's head responses come from")
 if(NOT EXISTS ${SAW_SOFA_FILE})
@@ -9,7 +11,7 @@ if(NOT EXISTS ${SAW_SOFA_FILE})
 endif()
 
 add_executable(make-head-responses tools/make_head_responses.cpp)
-target_link_libraries(make-head-responses PRIVATE PkgConfig::MYSOFA saw_warnings)
+target_link_libraries(make-head-responses PRIVATE PkgConfig::MYSOFA PkgConfig::SOXR saw_warnings)
 
 set(SAW_HEAD_RESPONSES ${PROJECT_BINARY_DIR}/generated/headresponses.inc)
 add_custom_command(
@@ -17,7 +19,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
     COMMAND make-head-responses ${SAW_SOFA_FILE} ${SAW_HEAD_RESPONSES}
     DEPENDS make-head-responses ${SAW_SOFA_FILE}
-    COMMENT "Taking the head responses to two loudspeakers out of ${SAW_SOFA_FILE}"
+    COMMENT "Taking the head responses to two loudspeakers out of ${SAW_SOFA_FILE}, diffuse-field equalised, at 44.1 and 48 kHz"
     VERBATIM)
 add_custom_target(saw_head_responses DEPENDS ${SAW_HEAD_RESPONSES})
 

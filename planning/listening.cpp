@@ -25,9 +25,9 @@ Complex mul(Complex a, Complex b)
 
 // Every burst, delayed and heard through the head, fits into one transform of this many frames.
 constexpr int kTransformFrames = 32768;
-static_assert(kLeadFrames + kVideoSampleRate / 2 + 440 + 2 * kHeadResponseTaps < kTransformFrames,
+static_assert(kLeadFrames + kVideoSampleRate / 2 + 440 + 2 * kHeadResponseTaps48000 < kTransformFrames &&
+                  kLeadFrames + kSampleRate / 2 + 440 + 2 * kHeadResponseTaps44100 < kTransformFrames,
               "a burst, its longest delay and the head's responses fit into one transform at either rate");
-static_assert(kHeadResponseRate == kSampleRate, "the responses are used at the rate they were measured at");
 
 constexpr double kTwoPi = 6.283185307179586477;
 
@@ -131,56 +131,7 @@ const Transform& transform()
     return t;
 }
 
-// Pink noise: white noise from a seeded generator, summed over rows that are redrawn at
-// octave-spaced rates, so that each octave carries about the same power, down to about 40 Hz.
-class PinkNoise
-{
-public:
-    double next()
-    {
-        ++counter_;
-        // The row to redraw: the number of trailing zeros of the counter.
-        const std::uint32_t changed = counter_ & (~counter_ + 1u);
-        int row = 0;
-        while (row < kRows - 1 && (changed >> row) != 1u) {
-            ++row;
-        }
-        sum_ -= rows_[static_cast<size_t>(row)];
-        rows_[static_cast<size_t>(row)] = white();
-        sum_ += rows_[static_cast<size_t>(row)];
-        return (sum_ + white()) / (kRows + 1);
-    }
-
-private:
-    static constexpr int kRows = 10;
-
-    // xorshift32: the same numbers on every platform, for every build.
-    double white()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
-    }
-
-    std::uint32_t state_ = 0x5eed1234u;
-    std::uint32_t counter_ = 0;
-    std::array<double, kRows> rows_{};
-    double sum_ = 0.0;
-};
-
-// The spectrum of one head response in a transform's frame.
-std::vector<Complex> spectrumOf(const float* taps)
-{
-    std::vector<Complex> x(kTransformFrames);
-    for (int n = 0; n < kHeadResponseTaps; ++n) {
-        x[static_cast<size_t>(n)] = static_cast<double>(taps[n]);
-    }
-    transform()(x, false);
-    return x;
-}
-
-// How much of each frequency the bursts carry: all of it up to 16 kHz, then faded out towards 20 kHz.
+// How much of each frequency the bursts carry: all of it up to 18 kHz, then faded out towards 20 kHz.
 // A delay by a fraction of a frame rings for long near the highest frequency; with the fade it dies
 // away within a few frames of the burst.
 double bandAt(int k, int sampleRate)
@@ -190,13 +141,112 @@ double bandAt(int k, int sampleRate)
     if (hz >= 20000.0) {
         return 0.0;
     }
-    if (hz <= 16000.0) {
+    if (hz <= 18000.0) {
         return 1.0;
     }
     double s = 0.0;
     double c = 0.0;
-    sinCosTurns(0.5 * (hz - 16000.0) / 4000.0, s, c);
+    sinCosTurns(0.5 * (hz - 18000.0) / 2000.0, s, c);
     return 0.5 + 0.5 * c;
+}
+
+// Pink noise from 20 Hz to 20 kHz, made in the frequency domain: every bin of a transform with the
+// magnitude of pink noise (power falling 3 dB per octave) and a phase drawn from a seeded generator.
+// Nothing lies below 20 Hz, where loudspeakers only pump and use up headroom; from 20 to 32 Hz it
+// fades in, and from 32 Hz to 18 kHz it is pink.
+class PinkNoise
+{
+public:
+    explicit PinkNoise(int sampleRate) : magnitude_(kTransformFrames / 2)
+    {
+        for (int k = 1; k < kTransformFrames / 2; ++k) {
+            const double hz = static_cast<double>(k) * sampleRate / kTransformFrames;
+            double rise = 0.0;
+            if (hz >= 32.0) {
+                rise = 1.0;
+            } else if (hz > 20.0) {
+                double s = 0.0;
+                double c = 0.0;
+                sinCosTurns(0.5 * (hz - 20.0) / 12.0, s, c);
+                rise = 0.5 - 0.5 * c;
+            }
+            // The square root is correctly rounded on every platform.
+            magnitude_[static_cast<size_t>(k)] = rise * bandAt(k, sampleRate) * std::sqrt(1000.0 / hz);
+        }
+    }
+
+    // The next burst's noise, kTransformFrames frames of it (the caller takes what it needs). Two
+    // bursts come out of one transform: one as its real part, the next as its imaginary part.
+    const std::vector<double>& next()
+    {
+        if (spare_) {
+            spare_ = false;
+            return second_;
+        }
+        std::vector<Complex> x(kTransformFrames);
+        const std::array<Complex, kPhases>& phases = phaseTable();
+        for (int k = 1; k < kTransformFrames / 2; ++k) {
+            const double m = magnitude_[static_cast<size_t>(k)];
+            const Complex a = phases[draw()] * m;
+            const Complex b = phases[draw()] * m;
+            // a + i b, and at the negative frequency their conjugates: both parts stay real.
+            x[static_cast<size_t>(k)] = {a.real() - b.imag(), a.imag() + b.real()};
+            x[static_cast<size_t>(kTransformFrames - k)] = {a.real() + b.imag(), b.real() - a.imag()};
+        }
+        transform()(x, true);
+        first_.resize(kTransformFrames);
+        second_.resize(kTransformFrames);
+        for (size_t n = 0; n < x.size(); ++n) {
+            first_[n] = x[n].real();
+            second_[n] = x[n].imag();
+        }
+        spare_ = true;
+        return first_;
+    }
+
+private:
+    // The phases a bin can take: 4096 steps of a turn are finer than any ear or measurement needs.
+    static constexpr int kPhases = 4096;
+    static const std::array<Complex, kPhases>& phaseTable()
+    {
+        static const std::array<Complex, kPhases> table = [] {
+            std::array<Complex, kPhases> t{};
+            for (int i = 0; i < kPhases; ++i) {
+                double s = 0.0;
+                double c = 0.0;
+                sinCosTurns(static_cast<double>(i) / kPhases, s, c);
+                t[static_cast<size_t>(i)] = {c, s};
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    // xorshift32: the same numbers on every platform, for every build; its top bits pick a phase.
+    size_t draw()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_ >> 20;
+    }
+
+    std::vector<double> magnitude_;
+    std::vector<double> first_;
+    std::vector<double> second_;
+    bool spare_ = false;
+    std::uint32_t state_ = 0x5eed1234u;
+};
+
+// The spectrum of one head response in a transform's frame.
+std::vector<Complex> spectrumOf(const float* taps, int count)
+{
+    std::vector<Complex> x(kTransformFrames);
+    for (int n = 0; n < count; ++n) {
+        x[static_cast<size_t>(n)] = static_cast<double>(taps[n]);
+    }
+    transform()(x, false);
+    return x;
 }
 
 // exp(-i w d) for every bin of the transform: a delay of d frames, exact for a signal within the band.
@@ -278,9 +328,14 @@ Pickup pickupOf(int spacingCm, int axisAngleDeg, int pattern, double sourceDeg)
     return p;
 }
 
-HeadResponses headResponses()
+HeadResponses headResponses(int sampleRate)
 {
-    return {kLeftToLeftEar, kLeftToRightEar, kRightToLeftEar, kRightToRightEar, kHeadResponseTaps, kHeadResponseRate};
+    if (sampleRate == kVideoSampleRate) {
+        return {kLeftToLeftEar48000,   kLeftToRightEar48000,   kRightToLeftEar48000,
+                kRightToRightEar48000, kHeadResponseTaps48000, kVideoSampleRate};
+    }
+    return {kLeftToLeftEar44100,   kLeftToRightEar44100,   kRightToLeftEar44100,
+            kRightToRightEar44100, kHeadResponseTaps44100, kSampleRate};
 }
 
 Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
@@ -294,19 +349,29 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
     std::vector<double> left(frames + kTransformFrames);
     std::vector<double> right(frames + kTransformFrames);
 
-    static const std::array<std::vector<Complex>, 4> head = {spectrumOf(kLeftToLeftEar), spectrumOf(kLeftToRightEar),
-                                                             spectrumOf(kRightToLeftEar), spectrumOf(kRightToRightEar)};
+    // The head's responses at the render's rate, each transformed once.
+    const auto spectraOf = [](int rate) {
+        const HeadResponses h = headResponses(rate);
+        return std::array<std::vector<Complex>, 4>{
+            spectrumOf(h.leftToLeftEar, h.taps), spectrumOf(h.leftToRightEar, h.taps),
+            spectrumOf(h.rightToLeftEar, h.taps), spectrumOf(h.rightToRightEar, h.taps)};
+    };
+    static const std::array<std::vector<Complex>, 4> head44100 = spectraOf(kSampleRate);
+    static const std::array<std::vector<Complex>, 4> head48000 = spectraOf(kVideoSampleRate);
+    const std::array<std::vector<Complex>, 4>& head = timing.sampleRate == kVideoSampleRate ? head48000 : head44100;
 
     std::vector<double> band(kTransformFrames);
     for (int k = 0; k < kTransformFrames; ++k) {
         band[static_cast<size_t>(k)] = bandAt(k, timing.sampleRate);
     }
-    PinkNoise noise;
+    PinkNoise noise(timing.sampleRate);
     std::vector<Complex> burst(kTransformFrames);
     std::vector<Complex> leftPhase;
     std::vector<Complex> rightPhase;
     for (size_t i = 0; i < sourcesDeg.size(); ++i) {
+        const std::vector<double>& pink = noise.next();
         std::fill(burst.begin(), burst.end(), Complex());
+        // Faded in and out, so that neither edge of the burst clicks.
         for (int n = 0; n < timing.burstFrames; ++n) {
             const int fromEdge = std::min(n, timing.burstFrames - 1 - n);
             double ramp = 1.0;
@@ -316,7 +381,7 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
                 sinCosTurns(0.5 * fromEdge / timing.rampFrames, s, c);
                 ramp = 0.5 - 0.5 * c;
             }
-            burst[static_cast<size_t>(timing.leadFrames + n)] = noise.next() * ramp;
+            burst[static_cast<size_t>(timing.leadFrames + n)] = pink[static_cast<size_t>(n)] * ramp;
         }
         transform()(burst, false);
         const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);

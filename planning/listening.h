@@ -91,8 +91,10 @@ struct Render {
 Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
               int sampleRate = kSampleRate);
 
-// The head-related impulse responses of the dummy head to the two loudspeakers, as measured: from the
-// left loudspeaker (+30 degrees) to the left and the right ear, and from the right one (-30 degrees).
+// The head-related impulse responses of the dummy head to the two loudspeakers, diffuse-field
+// equalised for headphones (see tools/make_head_responses.cpp): from the left loudspeaker (+30 degrees)
+// to the left and the right ear, and from the right one (-30 degrees), at a supported rate (made at
+// build time for each; any other rate gives 44.1 kHz's).
 struct HeadResponses {
     const float* leftToLeftEar;
     const float* leftToRightEar;
@@ -101,6 +103,6 @@ struct HeadResponses {
     int taps;
     int sampleRate;
 };
-HeadResponses headResponses();
+HeadResponses headResponses(int sampleRate = kSampleRate);
 
 } // namespace planning::listening

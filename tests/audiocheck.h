@@ -22,7 +22,7 @@ struct Match {
 // left and right are one source's stretch (its burst kLeadFrames in).
 inline Match crossCorrelate(const std::vector<double>& left, const std::vector<double>& right)
 {
-    constexpr int kMaxLag = 400; // 300 cm at 343 m/s is 386 frames
+    constexpr int kMaxLag = 440; // 300 cm at 343 m/s is 386 frames at 44.1 kHz, 420 at 48 kHz
     constexpr int kFirst = kLeadFrames + 4000;
     constexpr int kLength = 12000;
     const auto at = [&](int lag) {

@@ -1,5 +1,5 @@
 // Listening on the page. First in Node: the module renders every sample as the native program does,
-// for a table of pairs in both modes. Then in Chromium (headless, on a phone): a tap on "Lautsprecher"
+// for a table of pairs in both modes, at 44.1 and at 48 kHz. Then in Chromium (headless, on a phone): a tap on "Lautsprecher"
 // or "Kopfhörer" hands the module's render to Web Audio, sample for sample; the mark on the orchestra
 // and on the curve follows the sounding source from left to right; nothing is announced during the
 // row until "Welche Quelle klingt?" asks; "Anhalten" stops and takes the marks away.
@@ -31,21 +31,30 @@ const modelSource = readFileSync(join(siteDir, 'model.js'), 'utf8');
 const { loadModel } = await import('data:text/javascript;base64,' + Buffer.from(modelSource).toString('base64'));
 const model = await loadModel(readFileSync(join(siteDir, 'saw.wasm')));
 const PAIRS = [[17, 110, 2], [65, 0, 0], [0, 90, 4], [0, 180, 4], [30, 90, 3], [300, 0, 1]];
+const RATES = [44100, 48000];
 const nativeSums = new Map();
-for (const [ab, alpha, p] of PAIRS) {
-    for (const mode of ['loudspeakers', 'headphones']) {
-        const bytes = execFileSync(reference, ['listen', `${ab}`, `${alpha}`, `${p}`, mode], { maxBuffer: 1 << 26 });
-        const native = new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
-        const web = model.render(ab, alpha, p, mode);
-        let differ = web.left.length * 2 === native.length ? 0 : -1;
-        for (let n = 0; differ >= 0 && n < web.left.length; ++n) {
-            if (Object.is(web.left[n], native[2 * n]) === false || Object.is(web.right[n], native[2 * n + 1]) === false) ++differ;
+for (const rate of RATES) {
+    for (const [ab, alpha, p] of PAIRS) {
+        for (const mode of ['loudspeakers', 'headphones']) {
+            const bytes = execFileSync(reference, ['listen', `${ab}`, `${alpha}`, `${p}`, mode, `${rate}`], { maxBuffer: 1 << 26 });
+            const native = new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+            const web = model.render(ab, alpha, p, mode, [], rate);
+            let differ = web.left.length * 2 === native.length ? 0 : -1;
+            for (let n = 0; differ >= 0 && n < web.left.length; ++n) {
+                if (Object.is(web.left[n], native[2 * n]) === false || Object.is(web.right[n], native[2 * n + 1]) === false) ++differ;
+            }
+            check(differ === 0, `${ab} cm, ${alpha}°, pattern ${p}, ${mode}, ${rate} Hz: ${differ < 0 ? 'lengths differ' : `${differ} frames differ`}`);
+            check(web.rate === rate && web.segmentFrames * 1000 === rate * 650 && web.left.length === 13 * web.segmentFrames,
+                `${mode} at ${rate} Hz: the module names its rate (${web.rate}) and 0.65 s per source (${web.segmentFrames} frames)`);
+            nativeSums.set(`${ab},${alpha},${p},${mode},${rate}`, checksum(web.left, web.right));
         }
-        check(differ === 0, `${ab} cm, ${alpha}°, pattern ${p}, ${mode}: ${differ < 0 ? 'lengths differ' : `${differ} frames differ`}`);
-        nativeSums.set(`${ab},${alpha},${p},${mode}`, checksum(web.left, web.right));
     }
 }
-console.log(`module against native: ${PAIRS.length * 2} renders compared`);
+// A rate the module does not render at gives 44.1 kHz's row.
+const odd = model.render(17, 110, 2, 'loudspeakers', [], 22050);
+check(odd.rate === 44100 && checksum(odd.left, odd.right) === nativeSums.get('17,110,2,loudspeakers,44100'),
+    `a render asked for at 22050 Hz is the 44.1 kHz one (${odd.rate} Hz)`);
+console.log(`module against native: ${PAIRS.length * 2 * RATES.length} renders compared`);
 
 // 2. In the browser.
 const profile = mkdtempSync(join(tmpdir(), 'saw-chromium-'));
@@ -86,8 +95,9 @@ try {
         })()`);
         check(handed !== null, `${mode}: a tap hands a buffer to Web Audio`);
         if (handed) {
-            check(handed.rate === 44100 && handed.length === 13 * 28665, `${mode}: buffer of ${handed.length} frames at ${handed.rate} Hz`);
-            check(handed.sum === nativeSums.get(`17,110,2,${mode}`), `${mode}: the samples handed to Web Audio are the native render`);
+            check(RATES.includes(handed.rate) && handed.length === (13 * handed.rate * 650) / 1000,
+                `${mode}: buffer of ${handed.length} frames at ${handed.rate} Hz`);
+            check(handed.sum === nativeSums.get(`17,110,2,${mode},${handed.rate}`), `${mode}: the samples handed to Web Audio are the native render`);
         }
         // The mark follows the row from left to right.
         // The scene draws it as a dot in its direction from the pair's apex at (273, 360).
@@ -147,6 +157,41 @@ try {
     console.log(`in the browser: loudspeakers ${figures.speakers.toFixed(1)} ms (${(figures.seconds * 1000 / figures.speakers).toFixed(0)}x real time), ` +
         `headphones ${figures.phones.toFixed(1)} ms (${(figures.seconds * 1000 / figures.phones).toFixed(0)}x), ` +
         `tap to the row started ${figures.tap.toFixed(1)} ms (medians of 5)`);
+
+    // The row is rendered at the rate the page's AudioContext runs at, where the module has it; at any
+    // other rate the page hands 48 kHz to Web Audio, which resamples.
+    for (const [device, wanted] of [[44100, 44100], [48000, 48000], [22050, 48000]]) {
+        const other = await browser.newPage();
+        other.on('pageerror', (error) => check(false, `page error at ${device} Hz: ${error.message}`));
+        await other.evaluateOnNewDocument(`(() => {
+            const Original = window.AudioContext;
+            window.AudioContext = class extends Original {
+                constructor(options) { super({ ...options, sampleRate: ${device} }); }
+            };
+            window.handed = [];
+            const copy = AudioBuffer.prototype.copyToChannel;
+            AudioBuffer.prototype.copyToChannel = function (data, channel, ...rest) {
+                window.handed.push({ channel, rate: this.sampleRate, data: new Float32Array(data) });
+                return copy.call(this, data, channel, ...rest);
+            };
+        })()`);
+        await other.goto(`${server.url}#ab=17&winkel=110&char=2`);
+        await other.waitForSelector('html[data-ready]', { timeout: 15000 });
+        // Brought into view first: a click while the page still scrolls to it can miss.
+        await other.$eval('#listenPhones', (button) => button.scrollIntoView({ block: 'center' }));
+        await other.click('#listenPhones');
+        await other.waitForFunction(() => window.handed.length >= 2, { timeout: 10000 }).catch(() => {});
+        const handed = await other.evaluate(`(() => {
+            const byChannel = [0, 1].map((c) => window.handed.find((h) => h.channel === c));
+            if (!byChannel[0] || !byChannel[1]) return null;
+            return { rate: byChannel[0].rate, sum: (${CHECKSUM})(byChannel[0].data, byChannel[1].data) };
+        })()`);
+        check(handed !== null && handed.rate === wanted && handed.sum === nativeSums.get(`17,110,2,headphones,${wanted}`),
+            `an AudioContext at ${device} Hz gets the native headphone row at ${wanted} Hz: ${JSON.stringify(handed && handed.rate)}, ` +
+            `${await other.evaluate(() => window.handed.length)} channels handed`);
+        await other.click('#listenStop');
+        await other.close();
+    }
 } finally {
     await browser.close();
     await server.stop();

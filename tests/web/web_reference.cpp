@@ -12,6 +12,8 @@
 //                            both half angles the scene draws (%.9g), the spoken angles alone
 //   web_reference length     for each line of standard input, the length it reads as: "metres,error"
 //                            (metres %.17g, error as planning::LengthError numbers it)
+//   web_reference listen SPACING AXIS PATTERN loudspeakers|headphones [RATE]
+//                            the default row as raw interleaved floats, at 44100 or RATE Hz
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
 //                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
 #include "model/recordingangle.h"
@@ -82,12 +84,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (mode == "listen" && argc == 6) {
+    if (mode == "listen" && (argc == 6 || argc == 7)) {
         // The row of one pair as raw float samples, interleaved, on standard output.
         const auto render = planning::listening::render(
             std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), planning::listening::defaultSources(),
             std::string_view(argv[5]) == "headphones" ? planning::listening::Mode::Headphones
-                                                      : planning::listening::Mode::Loudspeakers);
+                                                      : planning::listening::Mode::Loudspeakers,
+            argc == 7 ? std::atoi(argv[6]) : planning::listening::kSampleRate);
         std::fwrite(render.samples.data(), sizeof(float), render.samples.size(), stdout);
         return 0;
     }

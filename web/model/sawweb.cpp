@@ -381,14 +381,16 @@ SAW_EXPORT(sawListenSources) double* sawListenSources(int count)
     return listenSources.data();
 }
 
-// The row for the pair (each value clamped), mode 0 for loudspeakers and 1 for headphones; returns
-// its frames. The interleaved samples are at sawRenderedSamples(), the row at sawRenderedSources().
-SAW_EXPORT(sawRender) int sawRender(int spacingCm, int axisAngleDeg, int pattern, int mode)
+// The row for the pair (each value clamped), mode 0 for loudspeakers and 1 for headphones, at 44100
+// or 48000 Hz (any other rate gives 44100); returns its frames. The interleaved samples are at
+// sawRenderedSamples(), the row at sawRenderedSources().
+SAW_EXPORT(sawRender) int sawRender(int spacingCm, int axisAngleDeg, int pattern, int mode, int sampleRate)
 {
     namespace listening = planning::listening;
     listened = listening::render(spacingCm, axisAngleDeg, pattern,
                                  listenSources.empty() ? listening::defaultSources() : listenSources,
-                                 mode == 1 ? listening::Mode::Headphones : listening::Mode::Loudspeakers);
+                                 mode == 1 ? listening::Mode::Headphones : listening::Mode::Loudspeakers,
+                                 listening::supportedRate(sampleRate) ? sampleRate : listening::kSampleRate);
     return listened.frames();
 }
 
@@ -412,9 +414,10 @@ SAW_EXPORT(sawListenCredit) const char* sawListenCredit()
     return planning::listening::headResponsesCredit(language);
 }
 
-// The render's rate, the frames of one source's stretch and the lead before its burst.
-SAW_EXPORT(sawListenTiming) int sawListenTiming(int which)
+// A render's rate, the frames of one source's stretch and the lead before its burst, at the given
+// rate (as sawRender takes it).
+SAW_EXPORT(sawListenTiming) int sawListenTiming(int which, int sampleRate)
 {
-    namespace listening = planning::listening;
-    return which == 0 ? listening::kSampleRate : which == 1 ? listening::kSegmentFrames : listening::kLeadFrames;
+    const planning::listening::Timing t = planning::listening::timingAt(sampleRate);
+    return which == 0 ? t.sampleRate : which == 1 ? t.segmentFrames : t.leadFrames;
 }

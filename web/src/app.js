@@ -203,7 +203,7 @@ function wire() {
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
     });
     parts.listening = createListening({
-        render: (how) => model.render(state.ab, state.winkel, state.char, how),
+        render: (how, rate) => model.render(state.ab, state.winkel, state.char, how, [], rate),
         onSource: (sourceDeg) => {
             parts.scene.sound(sourceDeg);
             parts.curve.sound(sourceDeg);

@@ -1,6 +1,10 @@
 // Hearing the pair: the module's render of a row of sources, played through Web Audio once a tap asks
 // for it (browsers start sound only then). While the row plays, the source that sounds is handed on,
 // so that the scene and the curve can show it; nothing is said unless asked.
+
+// The rates the module renders at.
+const RATES = [44100, 48000];
+
 export function createListening({ render, onSource }) {
     let context = null;
     let node = null;
@@ -46,7 +50,8 @@ export function createListening({ render, onSource }) {
         mode = how;
         context ??= new AudioContext();
         if (context.state === 'suspended') context.resume();
-        row = render(how);
+        // The module renders at the device's rate where it can; at any other the browser resamples.
+        row = render(how, RATES.includes(context.sampleRate) ? context.sampleRate : 48000);
         const buffer = context.createBuffer(2, row.left.length, row.rate);
         buffer.copyToChannel(row.left, 0);
         buffer.copyToChannel(row.right, 1);

@@ -248,11 +248,12 @@ export class Model {
     }
 
     // The pair's row of sources as sound, mode 'loudspeakers' or 'headphones', over `sources`
-    // (degrees, -90 left to 90 right) or the default row: { rate, segmentFrames, leadFrames, sources,
-    // left, right } with the two channels as Float32Arrays of their own, ready for an AudioBuffer.
-    render(spacingCm, axisAngleDeg, pattern, mode, sources = []) {
+    // (degrees, -90 left to 90 right) or the default row, at `rate` (44100 or 48000; any other gives
+    // 44100): { rate, segmentFrames, leadFrames, sources, left, right } with the two channels as
+    // Float32Arrays of their own, ready for an AudioBuffer.
+    render(spacingCm, axisAngleDeg, pattern, mode, sources = [], rate = 44100) {
         new Float64Array(this.buffer, this.x.sawListenSources(sources.length), sources.length).set(sources);
-        const frames = this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0);
+        const frames = this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0, rate);
         const samples = new Float32Array(this.buffer, this.x.sawRenderedSamples(), 2 * frames);
         const left = new Float32Array(frames);
         const right = new Float32Array(frames);
@@ -262,9 +263,9 @@ export class Model {
         }
         const count = this.x.sawRenderedSourceCount();
         return {
-            rate: this.x.sawListenTiming(0),
-            segmentFrames: this.x.sawListenTiming(1),
-            leadFrames: this.x.sawListenTiming(2),
+            rate: this.x.sawListenTiming(0, rate),
+            segmentFrames: this.x.sawListenTiming(1, rate),
+            leadFrames: this.x.sawListenTiming(2, rate),
             sources: Array.from(new Float64Array(this.buffer, this.x.sawRenderedSources(), count)),
             left,
             right,
