@@ -82,9 +82,9 @@ self.addEventListener('activate', (event) => {
 // nothing of it in the page.)
 //
 // The update is held in the event, so that this worker is not stopped before the browser has the new
-// one, also when the page that asked closed at once. It ends once the new worker is installed (or the
-// script found unchanged), never waiting for the new worker to take over: that activation, which
-// waits until this worker is idle, follows as soon as the update is done.
+// one, also when the page that asked closed at once. It ends as the new worker begins to install (or
+// once the script is found unchanged), and the install then runs on in the new worker's own event;
+// it never waits for the new worker to take over, whose activation waits until this one is idle.
 self.addEventListener('message', (event) => {
     if (event.data !== 'update') return;
     event.waitUntil(fetch(new Request('sw.js', { cache: 'reload' }))
