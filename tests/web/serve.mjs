@@ -7,7 +7,9 @@
 //            age without asking), 'none' (no caching header at all), 'max-age' (a year, immutable);
 //   plainTypes: the module sent as application/octet-stream, as hosts that do not know .wasm;
 //   status: { '/saw.wasm': 404 } answers for a path, changed at will through server.status;
-//   delayMs: { '/saw.wasm': 600 } answers a path that much later, as a slow network.
+//   delayMs: { '/saw.wasm': 600 } answers a path that much later, as a slow network;
+//   server.hold('/app.js') holds the next answer for a path until released (see below);
+//   server.requests lists every request with the time it came.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -27,8 +29,13 @@ const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
 export async function serve(root, { caching = 'revalidate', plainTypes = false, status = {}, delayMs = {} } = {}) {
     const state = { root, status: { ...status } };
     const sentInFull = new Map(); // path: how often its content was sent (answers other than "not modified")
+    const holds = new Map(); // path: the next answer for it, held until released
+    const requests = []; // every request as it came: { url, at (ms since the epoch), conditional }
     const server = createServer(async (request, response) => {
         let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        requests.push({ url: request.url, at: Date.now(), conditional: 'if-modified-since' in request.headers || 'if-none-match' in request.headers });
+        const held = holds.get(path);
+        holds.delete(path);
         if (delayMs[path]) await new Promise((resolve) => setTimeout(resolve, delayMs[path]));
         if (state.status[path]) {
             response.writeHead(state.status[path], { 'Content-Type': 'text/plain' }).end(`${state.status[path]}`);
@@ -70,6 +77,10 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
                 headers['Content-Encoding'] = 'gzip';
             }
             headers['Content-Length'] = body.length;
+            if (held) {
+                held.asked();
+                await held.released;
+            }
             response.writeHead(200, headers).end(body);
             sentInFull.set(path, (sentInFull.get(path) ?? 0) + 1);
         } catch {
@@ -93,6 +104,20 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
             state.root = folder;
         },
         status: state.status,
+        requests,
+        // The next request for path is answered with the file as it was when asked, once released: a
+        // network that is slow to bring it. asked: resolved when the request has come.
+        hold(path) {
+            const held = {};
+            const asked = new Promise((resolve) => {
+                held.asked = resolve;
+            });
+            held.released = new Promise((resolve) => {
+                held.release = resolve;
+            });
+            holds.set(path, held);
+            return { asked, release: held.release };
+        },
         // The paths whose content was sent more than once.
         sentTwice: () => [...sentInFull].filter(([, times]) => times > 1).map(([path]) => path),
         // Bytes sent so far, headers included, as they went over the connections.

@@ -3,6 +3,11 @@
 //     all, or a year's max-age, after a deploy whose files keep their old dates, whose page and
 //     scripts alone are new, or whose new script needs a function only the new module has: each
 //     visit shows a page that computes, from one build whole, and the second visit the new build;
+//   - short visits (closed a second after the page is idle) on a host that sends only Last-Modified:
+//     after a deploy, a short visit, then the next visit shows the new build, also after the browser
+//     was closed right after the short visit;
+//   - a page of the last build still loading while a new build takes over: a file of it held back
+//     by the host until the new worker is active, the page one build whole once it comes;
 //   - two builds that differ have two different service workers;
 //   - the module answering 404 and 500: said on the screen, tried again, the link's pair kept;
 //   - a file missing when the page is kept for offline use: the footer says so;
@@ -31,6 +36,9 @@ function build(name, { needsExport = false, oldModule = false } = {}) {
     writeFileSync(html, readFileSync(html, 'utf8').replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta name="saw-build" content="${name}">`));
     const app = join(src, 'app.js');
     let script = `${readFileSync(app, 'utf8')}\nwindow.sawBuild = '${name}';\n`;
+    // One of the modules app.js imports, marked too: a page asks for it only once app.js has come.
+    const words = join(src, 'words.js');
+    writeFileSync(words, `${readFileSync(words, 'utf8')}\nwindow.sawWords = '${name}';\n`);
     if (needsExport) {
         const wired = script.replace('presets = model.presets();', 'presets = model.presets();\n    model.x.sawPatternChoices();');
         if (wired === script) throw new Error('app.js no longer reads the presets where the trial expects it');
@@ -82,14 +90,24 @@ async function newPage(browserContext) {
 async function visit(page, url) {
     await page.goto(url);
     await page.waitForSelector('html[data-ready], html[data-failed]', { timeout: 15000 });
+    return shown(page);
+}
+
+// What a page is once it has either its angles or its failure: the build of its page, its scripts
+// and its module.
+function shown(page) {
     return page.evaluate(() => ({
         ready: document.documentElement.dataset.ready === 'true',
         angle: document.getElementById('angle100').textContent,
         html: document.querySelector('meta[name="saw-build"]')?.content,
         script: window.sawBuild,
+        words: window.sawWords,
         module: window.sawPage?.model ? ('sawPatternChoices' in window.sawPage.model.x ? 'new' : 'old') : 'none',
     }));
 }
+
+// A page of one build whole: its page, scripts and module.
+const whole = (s) => s.html === s.script && s.html === s.words && (s.html === 'alt') === (s.module === 'old');
 
 async function waitFor(page, what, fn, arg, timeout = 20000) {
     try {
@@ -149,8 +167,7 @@ try {
             for (let n = 1; n <= 2; ++n) {
                 const s = await visit(page, server.url);
                 seen.push(s.html);
-                const whole = s.html === s.script && (s.html === 'alt') === (s.module === 'old');
-                check(s.ready && /\d/.test(s.angle) && whole, `visit ${n} after the deploy: ${JSON.stringify(s)}`);
+                check(s.ready && /\d/.test(s.angle) && whole(s), `visit ${n} after the deploy: ${JSON.stringify(s)}`);
                 if (n === 1 && s.html === 'alt') {
                     // The new version arrives while the old one is shown, and says so.
                     if (!await waitFor(page, 'the note of a new version', () => !document.getElementById('update').hidden)) {
@@ -170,6 +187,112 @@ try {
         }
     }
     console.log(`updates:\n  ${figures.join('\n  ')}`);
+
+    // Short visits, as a glance at a phone: each in a tab of its own, closed a second after the page
+    // is idle (its angles shown, the document loaded). The visitor's browser has a profile of its
+    // own, so that it can be closed and started again with it.
+    const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const visitor = (folder) => puppeteer.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, userDataDir: folder });
+    // A returning visit looks for a new build before its model has loaded: the worker's fetch of its
+    // script past the HTTP cache (the one request for sw.js that is not conditional) reaches the host
+    // before the page shows its first angles. The phone's processor is slower than the host here.
+    const shortVisit = async (b, server) => {
+        const page = await newPage(b);
+        await page.emulateCPUThrottling(4);
+        const from = server.requests.length;
+        const s = await visit(page, server.url);
+        await page.waitForFunction(() => document.readyState === 'complete');
+        const shown = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('saw-first-angles')[0].startTime);
+        const asked = server.requests.slice(from).find((r) => r.url === '/sw.js' && !r.conditional);
+        s.askedEarly = asked !== undefined && asked.at < shown;
+        s.asked = asked ? `${Math.round(Math.abs(asked.at - shown))} ms ${s.askedEarly ? 'before' : 'after'} its first angles` : 'never';
+        await sleep(1000);
+        await page.close();
+        return s;
+    };
+    const shortFigures = [];
+    for (const [kind, newer] of [['alle Dateien mit alten Daten', () => false], ['Seite und Skripte neu, der Rest alt', (f) => f.endsWith('.html') || f.endsWith('.js')]]) {
+        for (const restart of [false, true]) {
+            checking(`short visits, host last-modified: ${kind}${restart ? ', browser closed after the short visit' : ''}`);
+            const site = join(work, 'served');
+            deploy(old, site, () => false);
+            const server = await serve(site, { caching: 'last-modified' });
+            const folder = mkdtempSync(join(tmpdir(), 'saw-visitor-'));
+            let b = await visitor(folder);
+            // The visitor knows the last build: one visit that kept it for use without a network,
+            // then a glance, which leaves its files in the HTTP cache as the host allows. (Chromium
+            // writes a new worker to the profile in the seconds after it took over; a visit or a
+            // restart within them left every later update of that profile stuck, ours and the
+            // browser's own. The first visit stays that long.)
+            const page = await newPage(b);
+            await visit(page, server.url);
+            await waitFor(page, 'offline use', (works) => document.getElementById('offline').textContent === works && navigator.serviceWorker.controller, WORKS);
+            await sleep(5000);
+            await page.close();
+            const before = await shortVisit(b, server);
+            check(before.ready && before.html === 'alt' && whole(before), `a short visit before the deploy: ${JSON.stringify(before)}`);
+            check(before.askedEarly, `a returning visit looks for a new build before its first angles; it looked ${before.asked}`);
+            deploy(fresh, site, newer);
+            const seen = [];
+            for (let n = 1; n <= 2; ++n) {
+                if (n === 2 && restart) {
+                    await b.close();
+                    b = await visitor(folder);
+                }
+                const s = await shortVisit(b, server);
+                seen.push(s.html);
+                check(s.ready && /\d/.test(s.angle) && whole(s), `short visit ${n} after the deploy: ${JSON.stringify(s)}`);
+                if (n === 2) check(s.html === 'neu', `the second short visit after the deploy shows build ${s.html}`);
+            }
+            shortFigures.push(`${kind}${restart ? ', restart' : ''}: ${seen.join(' → ')} (the glance before it looked ${before.asked})`);
+            await b.close();
+            rmSync(folder, { recursive: true, force: true });
+            await server.stop();
+        }
+    }
+    console.log(`short visits:\n  ${shortFigures.join('\n  ')}`);
+
+    // A page of the last build still loading while a new build takes over. Loaded past its worker
+    // (as Shift+Reload does) its files come from the host, and app.js is held back until the new
+    // worker is active and has taken the page over: what the page asks for then (the modules app.js
+    // imports) comes through the new worker, which must answer from the last build's files.
+    {
+        checking('a page of the last build while the new one takes over');
+        const site = join(work, 'served');
+        deploy(old, site, () => false);
+        const server = await serve(site, { caching: 'last-modified' });
+        const browserContext = await browser.createBrowserContext();
+        const page = await newPage(browserContext);
+        await visit(page, server.url);
+        await waitFor(page, 'offline use', (works) => document.getElementById('offline').textContent === works && navigator.serviceWorker.controller, WORKS);
+        const held = server.hold('/app.js');
+        const reloaded = page.reload({ ignoreCache: true, waitUntil: 'domcontentloaded' });
+        await held.asked;
+        deploy(fresh, site, (f) => f.endsWith('.html') || f.endsWith('.js'));
+        // Another tab's glance finds the new build, whose worker takes over.
+        const other = await newPage(browserContext);
+        await visit(other, server.url);
+        const active = await waitFor(other, 'the new worker active', async (cache) => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration?.active?.state === 'activated' && !registration.installing && !registration.waiting
+                && await caches.has(cache);
+        }, `saw-${cacheName(fresh)}`);
+        const controlled = active && await page.evaluate(() => !!navigator.serviceWorker.controller);
+        check(controlled, 'the new worker took over the page still loading');
+        held.release();
+        await reloaded;
+        await page.waitForSelector('html[data-ready], html[data-failed]', { timeout: 15000 });
+        const s = await shown(page);
+        check(s.ready && /\d/.test(s.angle) && s.html === 'alt' && whole(s), `the page of the last build after the new one took over: ${JSON.stringify(s)}`);
+        // And it computes: a preset taken.
+        const ortf = await page.evaluate(() => {
+            [...document.querySelectorAll('#presets button')].find((button) => button.textContent === 'ORTF')?.click();
+            return document.getElementById('angle100').textContent;
+        });
+        check(ortf === '94°', `ORTF taken on that page shows ${ortf}`);
+        await browserContext.close();
+        await server.stop();
+    }
 
     // The module answering 404 or 500 on a first visit, with a link's pair.
     for (const code of [404, 500]) {

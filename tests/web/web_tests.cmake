@@ -16,13 +16,14 @@ add_test(NAME web_browser
 # Chromium takes both cores for a while; the test runs on its own.
 set_tests_properties(web_browser PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 
-# Updates across hosts' caching headers, a module or a file that fails, a module sent without its
-# type: builds of its own from the page's sources and the module of the target `web`.
+# Updates across hosts' caching headers and on short visits, a page of the last build while a new one
+# takes over, a module or a file that fails, a module sent without its type: builds of its own from
+# the page's sources and the module of the target `web`. About five minutes on two busy cores.
 add_test(NAME web_trials
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/trials.mjs ${PROJECT_SOURCE_DIR}/web/src
                  ${PROJECT_BINARY_DIR}/web-model/saw.wasm ${PROJECT_SOURCE_DIR}/resources
                  ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/scripts/build-web)
-set_tests_properties(web_trials PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+set_tests_properties(web_trials PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 
 # Listening on the page: the module's render against the native one bit for bit, then in Chromium the
 # samples handed to Web Audio, the marks that follow the sounding source, and nothing said unasked.

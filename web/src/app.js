@@ -8,7 +8,7 @@ import { createAddress, hashOf, languageFromHash, pairFromHash } from './address
 import { createAnnouncer } from './announce.js';
 import { createCurve } from './curve.js';
 import { createListening } from './listen.js';
-import { keepOffline, noteUpdates } from './offline.js';
+import { keepOffline, lookForUpdate, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
 import { applyWords, language, setLanguage, word } from './words.js';
@@ -372,6 +372,7 @@ for (const button of $('languages').querySelectorAll('button')) {
 const chosenLanguage = languageFromHash(location.hash) ?? rememberedLanguage();
 if (chosenLanguage) showLanguage(chosenLanguage);
 noteUpdates($('update'), $('updateReload'));
+lookForUpdate();
 start().catch(failed).finally(() => keepOffline($('offline')));
 
 // For the tests and the benchmark: the model the page uses.

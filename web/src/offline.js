@@ -25,6 +25,18 @@ export function noteUpdates(notice, reload) {
     reload.addEventListener('click', () => location.reload());
 }
 
+// A returning visit asks its worker for a new build at once, before the page loads its model: a
+// glance of a second is a common visit on a phone, and the worker carries the update on after the
+// page has closed (see sw.js). A first visit registers its worker only once its page has loaded, so
+// that the worker finds the files the page loaded in the browser's own copies and sends none twice.
+let asked = false;
+export function lookForUpdate() {
+    const controller = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+    if (!controller) return;
+    controller.postMessage('update');
+    asked = true;
+}
+
 // footer: where the footer says whether the page works offline.
 export async function keepOffline(footer) {
     if (!('serviceWorker' in navigator)) {
@@ -54,7 +66,10 @@ export async function keepOffline(footer) {
     if (registration.active) say();
     if (registration.installing) follow(registration.installing);
     registration.addEventListener('updatefound', () => follow(registration.installing));
-    // A new build is looked for by the worker (see sw.js), or by the browser where none is active yet.
+    if (asked) return;
+    // A page that no worker serves asks once it has loaded: after a reload past the worker, its active
+    // worker; on a first visit the registration just made is the install. Only the worker asks the
+    // browser: an update asked for while another runs is merged into that one, which may have read
+    // the last script before the worker fetched the new one.
     registration.active?.postMessage('update');
-    registration.update().catch(() => {});
 }

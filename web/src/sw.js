@@ -80,12 +80,16 @@ self.addEventListener('activate', (event) => {
 // build like the last one answers "not modified". Fetched past the HTTP cache first, the new script
 // is what that answer then confirms. (Asked of the worker, so that a visit without a network says
 // nothing of it in the page.)
+//
+// The update is held in the event, so that this worker is not stopped before the browser has the new
+// one, also when the page that asked closed at once. It ends as the new worker begins to install (or
+// once the script is found unchanged), and the install then runs on in the new worker's own event;
+// it never waits for the new worker to take over, whose activation waits until this one is idle.
 self.addEventListener('message', (event) => {
     if (event.data !== 'update') return;
-    // The update is not waited for: this worker, still busy, would hold back the new one's activation.
-    event.waitUntil(fetch(new Request('sw.js', { cache: 'reload' })).then(() => {
-        self.registration.update().catch(() => {});
-    }, () => {}));
+    event.waitUntil(fetch(new Request('sw.js', { cache: 'reload' }))
+        .then(() => self.registration.update())
+        .catch(() => {}));
 });
 
 self.addEventListener('fetch', (event) => {
