@@ -256,6 +256,39 @@ int presetOf(int spacingCm, int axisAngleDeg, int pattern)
     return -1;
 }
 
+std::string refusalText(Refusal what, long long given, long long first, long long last, Language language)
+{
+    const bool en = english(language);
+    const std::string range = std::to_string(first) + (en ? " to " : " bis ") + std::to_string(last);
+    const std::string number = std::to_string(given);
+    switch (what) {
+    case Refusal::Sources:
+        return en ? "A row takes " + range + " sources, not " + number + "."
+                  : "Eine Reihe nimmt " + range + " Quellen, nicht " + number + ".";
+    case Refusal::TypedText:
+        return en ? "A typed text takes " + range + " bytes, not " + number + "."
+                  : "Ein eingegebener Text nimmt " + range + " Bytes, nicht " + number + ".";
+    case Refusal::Preset:
+    case Refusal::Pattern:
+    case Refusal::Field:
+    case Refusal::FieldWord:
+    case Refusal::Timing:
+    case Refusal::Mode:
+    case Refusal::Language:
+        break;
+    }
+    using Noun = std::array<std::string_view, 2>; // German, English
+    const Noun noun = what == Refusal::Preset      ? Noun{"Anordnung", "preset"}
+                      : what == Refusal::Pattern   ? Noun{"Richtcharakteristik", "polar pattern"}
+                      : what == Refusal::Field     ? Noun{"Feld", "field"}
+                      : what == Refusal::FieldWord ? Noun{"Wort eines Felds", "word of a field"}
+                      : what == Refusal::Timing    ? Noun{"Zeitangabe", "timing"}
+                      : what == Refusal::Mode      ? Noun{"Wiedergabe", "way of listening"}
+                                                   : Noun{"Sprache", "language"};
+    return en ? "There is no " + std::string(noun[1]) + " " + number + ", only " + range + "."
+              : std::string(noun[0]) + " " + number + " gibt es nicht, nur " + range + ".";
+}
+
 std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
                                  listening::Mode mode, Language language)
 {
