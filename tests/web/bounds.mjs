@@ -171,6 +171,9 @@ try {
         await page.focus('#abField');
         await page.keyboard.press('Enter');
         check(await shown('pairRefused') === texts.text, 'a field text too long: the words are shown');
+        await page.waitForFunction((text) => document.getElementById('announce').textContent === text, { timeout: 3000 }, texts.text)
+            .catch(() => {});
+        check((await page.$eval('#announce', (e) => e.textContent)) === texts.text, 'a field text too long: the page says the words');
         check((await page.$eval('#abField', (e) => e.value)) === '65', 'a field text too long: the field shows the spacing kept');
         await page.$eval('#abField', (e) => { e.value = '17'; e.dispatchEvent(new Event('input')); });
         await page.keyboard.press('Enter');

@@ -149,10 +149,12 @@ function wireField(fieldId, field, key) {
     });
 }
 
-// What the module would not take, in its words, beside the control that asked; '' takes it away.
+// What the module would not take, in its words, beside the control that asked, and said by the
+// page's one voice; '' takes it away.
 function showRefusal(id, text) {
     if ($(id).textContent !== text) $(id).textContent = text;
     $(id).hidden = text === '';
+    if (text) parts.announcer.later(text, 0);
 }
 
 // Every step of a slider redraws; the address and the announcement follow once it rests.
