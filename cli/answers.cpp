@@ -8,6 +8,7 @@
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 #include "shared/systemlanguage.h"
 
 #include <algorithm>
@@ -244,12 +245,18 @@ int writeListening(const Options& options)
     namespace listening = planning::listening;
     planning::audiofile::Format format{};
     planning::audiofile::formatOf(options.listenFile, format);
-    const listening::Render render =
-        listening::render(options.spacingCm.range.first, options.axisAngleDeg.range.first, options.pattern.range.first,
-                          options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg,
-                          options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers);
+    const int spacingCm = options.spacingCm.range.first;
+    const int axisAngleDeg = options.axisAngleDeg.range.first;
+    const int pattern = options.pattern.range.first;
+    const listening::Mode mode = options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers;
+    const listening::Render render = listening::render(
+        spacingCm, axisAngleDeg, pattern, options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg,
+        mode, options.sampleRate);
+    // The file says what it holds in the user's language, as the charts speak it.
+    const std::string comment = planning::listeningDescription(spacingCm, axisAngleDeg, pattern, render.sourcesDeg,
+                                                               mode, shared::systemLanguage());
     std::string error;
-    const std::vector<char> bytes = planning::audiofile::encode(render, format, error);
+    const std::vector<char> bytes = planning::audiofile::encode(render, format, error, comment);
     if (bytes.empty()) {
         std::fprintf(stderr, "sra-table: %s: %s\n", options.listenFile.c_str(), error.c_str());
         return 1;

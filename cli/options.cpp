@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "planning/audiofile.h"
+#include "planning/listening.h"
 #include "planning/wording.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr std::string_view kHelp =
     "       sra-table --curve --micab N --micalpha N --pattern N [--chart FILE.svg|FILE.png]\n"
     "       sra-table --chart FILE.svg|FILE.png --pattern N [--micab N|A-B] [--micalpha N|A-B]\n"
     "       sra-table --listen FILE.wav|FILE.flac --micab N --micalpha N --pattern N [--headphones]\n"
-    "                 [--sources A,B,...]\n"
+    "                 [--sources A,B,...] [--rate 44100|48000]\n"
     "\n"
     "Prints the stereo recording angles of the model as CSV: micab,micalpha,pattern,angle75,angle100,\n"
     "one row per configuration (the whole range without options).\n"
@@ -48,17 +49,26 @@ constexpr std::string_view kHelp =
     "                     it up in the model, for two loudspeakers at +-30 degrees\n"
     "  --headphones       with --listen: for headphones, through a dummy head's responses to the two\n"
     "                     loudspeakers (MIT Media Lab KEMAR, Bill Gardner and Keith Martin, 1994)\n"
-    "  --sources A,B,...  with --listen: the sources' directions in degrees, -90 (left) to 90 (right);\n"
-    "                     without it -90 to 90 in 15-degree steps\n"
+    "  --sources A,B,...  with --listen: the sources' directions in degrees, -90 (left) to 90 (right),\n"
+    "                     at most 1000, separated by commas (12,5 is two sources; 12.5 is one);\n"
+    "                     without it -90 to 90 in 15-degree steps. The file's comment names the pair\n"
+    "                     and the sources\n"
+    "  --rate R           with --listen: the sample rate in Hz, 44100 (the default) or 48000\n"
     "  -h, --help         print this help\n"
     "  --version          print the version\n"
     "  --                 end of the options; nothing may follow it\n"
     "\n"
     "Options take their value as --option VALUE or --option=VALUE.\n"
+    "An option given twice counts as given last, every option alike.\n"
+    "A comma separates the directions of --sources; in --width and --distance it is the decimal point.\n"
     "Example: sra-table --width 16 --distance 8 --pattern 2\n"
     "\n"
     "Exit status: 0 done, 1 the output, the chart or the sound file could not be written, 2 wrong options.\n"
     "The manual page sra-table(1) tells more.\n";
+
+// The help names these limits in words.
+static_assert(planning::listening::kMaxSources == 1000);
+static_assert(planning::listening::kSampleRate == 44100 && planning::listening::kVideoSampleRate == 48000);
 
 bool allDigits(std::string_view text)
 {
@@ -133,6 +143,12 @@ std::optional<std::string> readSources(std::string_view text, std::vector<double
 {
     const std::string quoted = "--sources: '" + std::string(text) + "'";
     sources.clear();
+    // Counted before any is read: a row grows by more than half a megabyte a source.
+    const auto count = std::count(text.begin(), text.end(), ',') + 1;
+    if (count > planning::listening::kMaxSources) {
+        return "--sources: " + std::to_string(count) + " directions; a row takes at most " +
+               std::to_string(planning::listening::kMaxSources);
+    }
     size_t from = 0;
     while (true) {
         const size_t comma = text.find(',', from);
@@ -173,13 +189,13 @@ bool hasExtension(std::string_view file, std::string_view extension)
 std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bool distance)
 {
     const bool stage = width || distance;
-    if ((o.headphones || !o.sourcesDeg.empty()) && o.listenFile.empty()) {
-        return "--headphones and --sources go with --listen";
+    if ((o.headphones || !o.sourcesDeg.empty() || o.sampleRateGiven) && o.listenFile.empty()) {
+        return "--headphones, --sources and --rate go with --listen";
     }
     if (!o.listenFile.empty()) {
         if (stage || nearest || o.curve || !o.chartFile.empty() || o.angle100.given || o.angle75.given) {
             return "--listen writes one pair's row of sources and goes only with --micab, --micalpha, --pattern, "
-                   "--headphones and --sources";
+                   "--headphones, --sources and --rate";
         }
         if (!(o.spacingCm.single() && o.axisAngleDeg.single() && o.pattern.single())) {
             return "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
@@ -287,7 +303,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         const auto option =
             std::find_if(std::begin(ranged), std::end(ranged), [&](const Ranged& r) { return r.name == name; });
         if (option == std::end(ranged) && name != "chart" && name != "width" && name != "distance" &&
-            name != "listen" && name != "sources") {
+            name != "listen" && name != "sources" && name != "rate") {
             return "unknown option '" + std::string(arg) + "'";
         }
         std::string_view value;
@@ -311,6 +327,15 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             if (!planning::audiofile::formatOf(o.listenFile, format)) {
                 return "--listen: '" + o.listenFile + "' does not end in .wav or .flac";
             }
+            continue;
+        }
+        if (name == "rate") {
+            const auto rate = allDigits(value) ? digitsValue(value) : std::nullopt;
+            if (!rate || !planning::listening::supportedRate(*rate)) {
+                return "--rate: '" + std::string(value) + "' is not 44100 or 48000";
+            }
+            o.sampleRate = *rate;
+            o.sampleRateGiven = true;
             continue;
         }
         if (name == "sources") {

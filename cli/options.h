@@ -47,11 +47,13 @@ struct Options {
     std::string listenFile;         // Listen
     bool headphones = false;        // Listen: for headphones instead of loudspeakers
     std::vector<double> sourcesDeg; // Listen: the row, or empty for the default one
+    int sampleRate = 44100;         // Listen: 44100 or 48000
+    bool sampleRateGiven = false;
 };
 
 // The options of one run, or the one-line text of what is wrong with them (without the program's
 // name). --help and --version end the reading where they stand; "--" ends the options, and
-// sra-table takes no other arguments.
+// sra-table takes no other arguments. An option given twice counts as given last, every option alike.
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 
 // The text of --help.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace planning::audiofile {
@@ -57,6 +58,45 @@ sf_count_t tell(void* user)
     return static_cast<Memory*>(user)->at;
 }
 
+std::uint32_t littleEndian32(const std::vector<char>& bytes, size_t at)
+{
+    std::uint32_t value = 0;
+    for (size_t i = 4; i-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+void setLittleEndian32(std::vector<char>& bytes, size_t at, std::uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+// libsndfile writes a float WAV's format chunk in the 16 bytes of plain PCM. Any other format needs
+// the size of its extension after them, 0 for float (WAVEFORMATEX); readers such as soxi warn
+// without it. The extensible format (WAVE_FORMAT_EXTENSIBLE) would carry it too, but SoX 14.4 reads
+// a second size after that one's extension and warns all the same, so the plain float format with
+// its complete chunk is the one every reader takes quietly.
+void completeFloatFormatChunk(std::vector<char>& bytes)
+{
+    constexpr size_t kFormatSizeAt = 16;
+    constexpr size_t kFormatTagAt = 20;
+    constexpr size_t kFormatEnd = 36;
+    constexpr unsigned kIeeeFloat = 3;
+    const bool plainFloat =
+        bytes.size() > kFormatEnd && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVEfmt ", 8) == 0 && littleEndian32(bytes, kFormatSizeAt) == 16 &&
+        static_cast<unsigned char>(bytes[kFormatTagAt]) == kIeeeFloat && bytes[kFormatTagAt + 1] == 0;
+    if (!plainFloat) {
+        return;
+    }
+    bytes.insert(bytes.begin() + kFormatEnd, 2, '\0');
+    setLittleEndian32(bytes, kFormatSizeAt, 18);
+    setLittleEndian32(bytes, 4, littleEndian32(bytes, 4) + 2);
+}
+
 } // namespace
 
 bool formatOf(std::string_view fileName, Format& format)
@@ -74,7 +114,7 @@ bool formatOf(std::string_view fileName, Format& format)
     return false;
 }
 
-std::vector<char> encode(const listening::Render& render, Format format, std::string& error)
+std::vector<char> encode(const listening::Render& render, Format format, std::string& error, const std::string& comment)
 {
     SF_INFO info{};
     info.samplerate = render.sampleRate;
@@ -87,6 +127,15 @@ std::vector<char> encode(const listening::Render& render, Format format, std::st
         error = sf_strerror(nullptr);
         return {};
     }
+    // libsndfile's PEAK chunk of a float WAV carries the time of writing; the samples' peak is -1 dBFS
+    // by construction anyway.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    // Before the samples: FLAC writes its comment ahead of them.
+    if (!comment.empty() && sf_set_string(file, SF_STR_COMMENT, comment.c_str()) != 0) {
+        error = sf_strerror(file);
+        sf_close(file);
+        return {};
+    }
     const sf_count_t frames = render.frames();
     const sf_count_t written = sf_writef_float(file, render.samples.data(), frames);
     if (written != frames) {
@@ -97,6 +146,9 @@ std::vector<char> encode(const listening::Render& render, Format format, std::st
     if (sf_close(file) != 0) {
         error = "the sound file could not be finished";
         return {};
+    }
+    if (format == Format::Wav) {
+        completeFloatFormatChunk(memory.bytes);
     }
     return std::move(memory.bytes);
 }

@@ -4,6 +4,7 @@
 #include "planning/presets.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,7 +17,7 @@ constexpr Names kPatternNames = {"Kugel", "breite Niere", "Niere", "Hyperniere",
 constexpr Names kPatternNamesEn = {"Omni", "Wide cardioid", "Cardioid", "Hypercardioid", "Figure-of-eight"};
 
 constexpr std::array<std::string_view, kPresets.size()> kPresetCaptionsEn = {"AB 35 cm", "AB 65 cm", "XY 110°",
-                                                                            "Blumlein", "ORTF", "NOS"};
+                                                                             "Blumlein", "ORTF",     "NOS"};
 
 bool english(Language language)
 {
@@ -49,6 +50,37 @@ std::string inSentence(std::string_view name, Language language)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// A direction as the file's comment writes it: the shortest digits that read back as the number, a
+// decimal comma in German, a real minus sign, and the degree sign.
+std::string degreesText(double degrees, Language language)
+{
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, std::fabs(degrees));
+    std::string text(digits, ec == std::errc() ? end : digits);
+    if (!english(language)) {
+        for (char& c : text) {
+            c = c == '.' ? ',' : c;
+        }
+    }
+    return (degrees < 0.0 ? "−" : "") + text + "°";
+}
+
+// The step of a row whose sources follow each other evenly (at least three, a step other than 0),
+// or 0 for any other row.
+double evenStep(const std::vector<double>& sourcesDeg)
+{
+    if (sourcesDeg.size() < 3) {
+        return 0.0;
+    }
+    const double step = (sourcesDeg.back() - sourcesDeg.front()) / static_cast<double>(sourcesDeg.size() - 1);
+    for (size_t i = 0; i < sourcesDeg.size(); ++i) {
+        if (std::fabs(sourcesDeg[i] - (sourcesDeg.front() + static_cast<double>(i) * step)) > 1e-9) {
+            return 0.0;
+        }
+    }
+    return step;
 }
 
 } // namespace
@@ -222,6 +254,67 @@ int presetOf(int spacingCm, int axisAngleDeg, int pattern)
         }
     }
     return -1;
+}
+
+std::string refusalText(Refusal what, long long given, long long first, long long last, Language language)
+{
+    const bool en = english(language);
+    const std::string range = std::to_string(first) + (en ? " to " : " bis ") + std::to_string(last);
+    const std::string number = std::to_string(given);
+    switch (what) {
+    case Refusal::Sources:
+        return en ? "A row takes " + range + " sources, not " + number + "."
+                  : "Eine Reihe nimmt " + range + " Quellen, nicht " + number + ".";
+    case Refusal::TypedText:
+        return en ? "A typed text takes " + range + " bytes, not " + number + "."
+                  : "Ein eingegebener Text nimmt " + range + " Bytes, nicht " + number + ".";
+    case Refusal::Preset:
+    case Refusal::Pattern:
+    case Refusal::Field:
+    case Refusal::FieldWord:
+    case Refusal::Timing:
+    case Refusal::Mode:
+    case Refusal::Language:
+        break;
+    }
+    using Noun = std::array<std::string_view, 2>; // German, English
+    const Noun noun = what == Refusal::Preset      ? Noun{"Anordnung", "preset"}
+                      : what == Refusal::Pattern   ? Noun{"Richtcharakteristik", "polar pattern"}
+                      : what == Refusal::Field     ? Noun{"Feld", "field"}
+                      : what == Refusal::FieldWord ? Noun{"Wort eines Felds", "word of a field"}
+                      : what == Refusal::Timing    ? Noun{"Zeitangabe", "timing"}
+                      : what == Refusal::Mode      ? Noun{"Wiedergabe", "way of listening"}
+                                                   : Noun{"Sprache", "language"};
+    return en ? "There is no " + std::string(noun[1]) + " " + number + ", only " + range + "."
+              : std::string(noun[0]) + " " + number + " gibt es nicht, nur " + range + ".";
+}
+
+std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
+                                 listening::Mode mode, Language language)
+{
+    const bool en = english(language);
+    const int preset = presetOf(spacingCm, axisAngleDeg, pattern);
+    std::string text = preset >= 0 ? std::string(presetCaption(preset, language)) + ": " + std::to_string(spacingCm) +
+                                         " cm, " + std::to_string(axisAngleDeg) + "°, " +
+                                         inSentence(patternName(pattern, language), language)
+                                   : std::string(patternName(pattern, language)) + ": " + std::to_string(spacingCm) +
+                                         " cm, " + std::to_string(axisAngleDeg) + "°";
+    const std::vector<double>& row = sourcesDeg;
+    const double step = evenStep(row);
+    if (step != 0.0) {
+        // "−90…90°": the degree sign once, after the range.
+        std::string first = degreesText(row.front(), language);
+        first.resize(first.size() - std::string_view("°").size());
+        text += (en ? "; sources " : "; Quellen ") + first + "…" + degreesText(row.back(), language) + " in " +
+                degreesText(std::fabs(step), language) + (en ? " steps" : "-Schritten");
+    } else {
+        text += row.size() == 1 ? (en ? "; source " : "; Quelle ") : (en ? "; sources " : "; Quellen ");
+        for (size_t i = 0; i < row.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + degreesText(row[i], language);
+        }
+    }
+    const bool phones = mode == listening::Mode::Headphones;
+    return text + "; " + (phones ? (en ? "headphones" : "Kopfhörer") : (en ? "loudspeakers" : "Lautsprecher"));
 }
 
 } // namespace planning

@@ -1,11 +1,12 @@
 // Every word shown or spoken around a number, for the window, sra-table's charts and the web page
-// alike, in German (the program's own words, and the default) or English: the pattern names, the scene's labels, the page's large numbers, the spoken angles, the
-// fields' prefixes, suffixes and limits, the reading of a typed length and which of the nearest pairs
-// the stage question offers. A front end asks here and never spells a text of its own; plain strings
-// in UTF-8, no Qt.
+// alike, in German (the program's own words, and the default) or English: the pattern names, the scene's labels, the
+// page's large numbers, the spoken angles, the fields' prefixes, suffixes and limits, the reading of a typed length and
+// which of the nearest pairs the stage question offers. A front end asks here and never spells a text of its own; plain
+// strings in UTF-8, no Qt.
 #pragma once
 
 #include "planning/language.h"
+#include "planning/listening.h"
 #include "planning/planning.h"
 
 #include <string>
@@ -94,5 +95,20 @@ StageOffer stageOffer(double widthM, double distanceM, int pattern);
 
 // The preset a configuration is (index into kPresets), or -1.
 int presetOf(int spacingCm, int axisAngleDeg, int pattern);
+
+// Why the page's module refuses what it is handed, as the page shows it: more than it takes (a row
+// of sources, a typed text's bytes) or a number it does not know (a preset, a pattern, a field, ...).
+// "Eine Reihe nimmt 0 bis 1000 Quellen, nicht 1001.", "There is no preset 6, only 0 to 5."
+enum class Refusal { Sources, TypedText, Preset, Pattern, Field, FieldWord, Timing, Mode, Language };
+std::string refusalText(Refusal what, long long given, long long first, long long last,
+                        Language language = Language::German);
+
+// What a sound file of the listening row holds, as its comment says it: the pair (a preset by its
+// name, else by its pattern), the sources (an evenly spaced row as its range and step, any other as
+// its list) and whom it is for: "ORTF: 17 cm, 110°, Niere; Quellen −90…90° in 15°-Schritten;
+// Lautsprecher", "Cardioid: 20 cm, 100°; sources −30°, 0°, 12.5°; headphones". The row is the
+// render's own (listening::Render::sourcesDeg), the default one where none was given.
+std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
+                                 listening::Mode mode, Language language = Language::German);
 
 } // namespace planning

@@ -183,7 +183,9 @@ help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
 for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
     "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output, the chart or the sound file could not be written, 2 wrong options" \
-    "--listen FILE" "--headphones" "--sources A,B,..." \
+    "--listen FILE" "--headphones" "--sources A,B,..." "--rate R" "44100 (the default) or 48000" "at most 1000, separated by commas" \
+    "An option given twice counts as given last, every option alike." "(12,5 is two sources; 12.5 is one)" \
+    "A comma separates the directions of --sources; in --width and --distance it is the decimal point." \
     "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done
@@ -232,7 +234,9 @@ for bad in "--micab 301" "--micalpha -1" "--pattern 5" "--micab 10-5" "--micab x
     "--help=1" "--version=x" "-x" "micab" "--micab 1-2-3" "--pattern 2.5" \
     "-- --help" "-- micab" "-- --" "--micab 17 -- --pattern 2" "--nearest 90 -- 100" \
     "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 17 --micalpha 60-180" \
-    "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 0-40 --micalpha 110"; do
+    "--chart /tmp/sra_chart.$$.svg --pattern 2 --micab 0-40 --micalpha 110" \
+    "--listen /tmp/sra_chart.$$.wav --micab 17 --micalpha 110 --pattern 2 --rate 96000" \
+    "--listen /tmp/sra_chart.$$.wav --micab 17 --micalpha 110 --pattern 2 --rate 48k" "--rate 48000"; do
     # shellcheck disable=SC2086
     out=$("$tool" $bad 2>/tmp/sra_err.$$)
     rc=$?
@@ -334,6 +338,33 @@ for kind in svg png; do
     check "$kind: written whole within a limit that allows it" "0 yes" \
         "$? $(cmp -s "$work/new.$kind" "$dir/chart.$kind" && echo yes)"
 done
+
+# A file is written under the name given, byte for byte: a name that is no UTF-8 (an old Latin-1
+# folder's) is neither changed nor refused, for the sound file and the chart alike.
+names=$work/names && mkdir "$names"
+for name in $'bad\xffname.wav' $'r\xe4ume.flac' $'bad\xffchart.svg' $'\xc3(.png'; do
+    case $name in
+        *.svg | *.png) args=(--chart "$names/$name" --pattern 2) ;;
+        *) args=(--listen "$names/$name" --micab 17 --micalpha 110 --pattern 2 --sources 0) ;;
+    esac
+    err=$("$tool" "${args[@]}" 2>&1)
+    check "the name $(printf '%q' "$name"): exit code and nothing said" "0 " "$? $err"
+    check "the name $(printf '%q' "$name"): the folder holds exactly those bytes" \
+        "$(printf '%s' "$name" | od -An -tx1)" "$(cd "$names" && ls | tr -d '\n' | od -An -tx1)"
+    rm -f "$names"/*
+done
+err=$("$tool" --listen $'missing/bad\xffname.wav' --micab 17 --micalpha 110 --pattern 2 2>&1)
+check "a failed write names the file by its bytes" \
+    "$(printf 'sra-table: cannot write \x27missing/bad\xffname.wav\x27: No such file or directory' | od -An -tx1) 1" \
+    "$(printf '%s' "$err" | od -An -tx1) $("$tool" --listen $'missing/bad\xffname.wav' --micab 17 --micalpha 110 \
+        --pattern 2 2>/dev/null; echo $?)"
+
+# One more than a row takes is refused before anything is rendered or written.
+sources=$(printf '0%.0s,' {1..1001})
+err=$(cd "$names" && "$tool" --listen row.wav --micab 17 --micalpha 110 --pattern 2 --sources "${sources%,}" 2>&1)
+check "1001 sources: exit code and one line" \
+    "2 sra-table: --sources: 1001 directions; a row takes at most 1000 (see sra-table --help)" "$? $err"
+check "1001 sources: no file" "" "$(ls -A "$names")"
 
 # Standard output: a failure to write it is told in one line; a reader that goes away is not.
 for case in "table|" "help|--help" "version|--version" "nearest|--nearest 100" "stage|--width 16 --distance 8" \

@@ -51,6 +51,7 @@ QString describe(const cli::Options& o)
         for (const double source : o.sourcesDeg) {
             words << QString::number(source);
         }
+        words << QString::number(o.sampleRate) + QStringLiteral(" Hz");
         words.removeAll(QString());
     }
     if (o.answer == cli::Answer::Chart) {
@@ -99,7 +100,7 @@ private slots:
             << QStringList{"--distance=8", "--width=16", "--pattern", "4"} << "stage 16 m 8 m pattern 4";
         QTest::newRow("listen") << QStringList{"--listen",   "row.WAV", "--micab",    "17",
                                                "--micalpha", "110",     "--pattern=2"}
-                                << "listen row.WAV micab 17 micalpha 110 pattern 2";
+                                << "listen row.WAV 44100 Hz micab 17 micalpha 110 pattern 2";
         QTest::newRow("listen, headphones, sources")
             << QStringList{"--headphones",
                            "--sources=-90,-12.5,0,45",
@@ -110,7 +111,26 @@ private slots:
                            "90",
                            "--pattern",
                            "4"}
-            << "listen row.flac headphones -90 -12.5 0 45 micab 0 micalpha 90 pattern 4";
+            << "listen row.flac headphones -90 -12.5 0 45 44100 Hz micab 0 micalpha 90 pattern 4";
+        // Every option given twice counts as given last, the row and the file's name too.
+        const QStringList pair{"--micab", "17", "--micalpha", "110", "--pattern", "2"};
+        QTest::newRow("the last --sources counts")
+            << (QStringList{"--listen", "a.wav", "--sources", "-30,0,30", "--sources=12,5"} + pair)
+            << "listen a.wav 12 5 44100 Hz micab 17 micalpha 110 pattern 2";
+        QTest::newRow("the last --listen counts") << (QStringList{"--listen", "a.wav", "--listen=b.flac"} + pair)
+                                                  << "listen b.flac 44100 Hz micab 17 micalpha 110 pattern 2";
+        QTest::newRow("48 kHz") << (QStringList{"--listen", "a.wav", "--rate", "48000"} + pair)
+                                << "listen a.wav 48000 Hz micab 17 micalpha 110 pattern 2";
+        QTest::newRow("the last --rate counts")
+            << (QStringList{"--rate=48000", "--listen", "a.wav", "--rate", "44100"} + pair)
+            << "listen a.wav 44100 Hz micab 17 micalpha 110 pattern 2";
+        QStringList thousand;
+        for (int i = 0; i < 1000; ++i) {
+            thousand << QString::number(i % 181 - 90);
+        }
+        QTest::newRow("the most sources a row takes")
+            << (QStringList{"--listen", "a.wav", "--sources", thousand.join(','), "--sources", "0"} + pair)
+            << "listen a.wav 0 44100 Hz micab 17 micalpha 110 pattern 2";
         QTest::newRow("curve") << QStringList{"--curve", "--micab", "17", "--micalpha", "110", "--pattern", "2"}
                                << "curve micab 17 micalpha 110 pattern 2";
         QTest::newRow("curve chart") << QStringList{"--chart",    "a.PNG", "--curve",   "--micab", "0",
@@ -161,12 +181,12 @@ private slots:
                                      << "--listen: 'row.mp3' does not end in .wav or .flac";
         QTest::newRow("listen with a chart") << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
                                              << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones and --sources";
+                                                "--micalpha, --pattern, --headphones, --sources and --rate";
         QTest::newRow("listen with a curve") << (QStringList{"--listen", "row.wav", "--curve"} + pair)
                                              << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones and --sources";
+                                                "--micalpha, --pattern, --headphones, --sources and --rate";
         QTest::newRow("headphones alone")
-            << QStringList{"--headphones"} << "--headphones and --sources go with --listen";
+            << QStringList{"--headphones"} << "--headphones, --sources and --rate go with --listen";
         QTest::newRow("headphones with a value") << QStringList{"--headphones=1"} << "--headphones takes no value";
         QTest::newRow("sources beyond 90") << (QStringList{"--listen", "r.wav", "--sources", "0,91"} + pair)
                                            << "--sources: '0,91' holds a direction outside -90 to 90 degrees";
@@ -175,6 +195,25 @@ private slots:
             << "--sources: '1,,2' is not a list of directions in degrees such as -30,0,30";
         QTest::newRow("sources, words") << (QStringList{"--listen", "r.wav", "--sources", "left"} + pair)
                                         << "--sources: 'left' is not a list of directions in degrees such as -30,0,30";
+        QStringList thousandAndOne(1001, QStringLiteral("0"));
+        QTest::newRow("sources, one more than a row takes")
+            << (QStringList{"--listen", "r.wav", "--sources", thousandAndOne.join(',')} + pair)
+            << "--sources: 1001 directions; a row takes at most 1000";
+        QTest::newRow("sources, too many, also when the last counts")
+            << (QStringList{"--listen", "r.wav", "--sources", thousandAndOne.join(','), "--sources", "0"} + pair)
+            << "--sources: 1001 directions; a row takes at most 1000";
+        QTest::newRow("sources, many empty items")
+            << (QStringList{"--listen", "r.wav", "--sources", QString(5000, ',')} + pair)
+            << "--sources: 5001 directions; a row takes at most 1000";
+        for (const char* rate : {"96000", "44099", "48001", "0", "-48000", "48k", "48000.0", "", "99999999999"}) {
+            QTest::newRow(qPrintable(QStringLiteral("rate '%1'").arg(rate)))
+                << (QStringList{"--listen", "r.wav", "--rate", rate} + pair)
+                << QStringLiteral("--rate: '%1' is not 44100 or 48000").arg(rate);
+        }
+        QTest::newRow("rate without --listen")
+            << QStringList{"--rate", "48000", "--micab", "17"} << "--headphones, --sources and --rate go with --listen";
+        QTest::newRow("rate without a value")
+            << (QStringList{"--listen", "r.wav"} + pair + QStringList{"--rate"}) << "--rate needs a value";
         QTest::newRow("sources, exponent")
             << (QStringList{"--listen", "r.wav", "--sources", "1e1"} + pair)
             << "--sources: '1e1' is not a list of directions in degrees such as -30,0,30";

@@ -2,12 +2,12 @@
 // numbers, the spoken angles and the charts' angles for the configurations where the rules differ
 // (an angle reached, "at least 180", 75 % never reached, both at 180), each preset and each pattern.
 // The window's, the chart's and the page's tests hold what they show to these functions.
+#include "localecheck.h"
 #include "model/recordingangle.h"
 #include "planning/language.h"
 #include "planning/listening.h"
 #include "planning/presets.h"
 #include "planning/wording.h"
-#include "localecheck.h"
 
 #include <QTest>
 
@@ -38,10 +38,7 @@ class TstWording : public QObject
 private slots:
     // The tests run again in a German and an English locale: a number read by the user's locale would
     // pass unseen in the C locale.
-    void initTestCase()
-    {
-        requireLocaleFromEnvironment();
-    }
+    void initTestCase() { requireLocaleFromEnvironment(); }
 
     void wordsOfAPair_data()
     {
@@ -248,6 +245,65 @@ private slots:
         QCOMPARE(presetOf(18, 110, 2), -1);
         QCOMPARE(presetOf(17, 110, 3), -1);
         QCOMPARE(presetOf(17, 111, 2), -1);
+    }
+
+    // What a sound file of the row says about itself: a preset by its name, another pair by its
+    // pattern; an even row as its range and step, any other listed, in either language's numbers.
+    void listeningDescriptions_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QList<double>>("sources");
+        QTest::addColumn<bool>("headphones");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        const QList<double> row{-90, -75, -60, -45, -30, -15, 0, 15, 30, 45, 60, 75, 90};
+        QTest::newRow("ORTF, the default row") << 17 << 110 << 2 << row << false << false
+                                               << "ORTF: 17 cm, 110°, Niere; Quellen −90…90° in 15°-Schritten; "
+                                                  "Lautsprecher";
+        QTest::newRow("ORTF, English") << 17 << 110 << 2 << row << false << true
+                                       << "ORTF: 17 cm, 110°, cardioid; sources −90…90° in 15° steps; loudspeakers";
+        QTest::newRow("ab 35 cm, headphones") << 35 << 0 << 0 << QList<double>{-30, 0, 30} << true << false
+                                              << "ab 35 cm: 35 cm, 0°, Kugel; Quellen −30…30° in 30°-Schritten; "
+                                                 "Kopfhörer";
+        QTest::newRow("English preset caption") << 35 << 0 << 0 << QList<double>{-30, 0, 30} << true << true
+                                                << "AB 35 cm: 35 cm, 0°, omni; sources −30…30° in 30° steps; "
+                                                   "headphones";
+        QTest::newRow("no preset, a list") << 20 << 100 << 3 << QList<double>{-45, 0, 22.5} << false << false
+                                           << "Hyperniere: 20 cm, 100°; Quellen −45°, 0°, 22,5°; Lautsprecher";
+        QTest::newRow("no preset, a list, English")
+            << 20 << 100 << 1 << QList<double>{-45, 0, 22.5} << true << true
+            << "Wide cardioid: 20 cm, 100°; sources −45°, 0°, 22.5°; headphones";
+        QTest::newRow("an even row of fractions") << 0 << 90 << 4 << QList<double>{7.5, 5, 2.5, 0} << false << false
+                                                  << "Blumlein: 0 cm, 90°, Acht; Quellen 7,5…0° in 2,5°-Schritten; "
+                                                     "Lautsprecher";
+        QTest::newRow("two sources are a list") << 0 << 90 << 4 << QList<double>{-90, 90} << false << true
+                                                << "Blumlein: 0 cm, 90°, figure-of-eight; sources −90°, 90°; "
+                                                   "loudspeakers";
+        QTest::newRow("one source") << 30 << 90 << 2 << QList<double>{-12.25} << false << false
+                                    << "NOS: 30 cm, 90°, Niere; Quelle −12,25°; Lautsprecher";
+        QTest::newRow("one source, English")
+            << 30 << 91 << 2 << QList<double>{0} << false << true << "Cardioid: 30 cm, 91°; source 0°; loudspeakers";
+        QTest::newRow("the same source again") << 65 << 0 << 2 << QList<double>{10, 10, 10} << false << false
+                                               << "Niere: 65 cm, 0°; Quellen 10°, 10°, 10°; Lautsprecher";
+        QTest::newRow("uneven by one") << 65 << 0 << 2 << QList<double>{0, 10, 20, 31} << false << false
+                                       << "Niere: 65 cm, 0°; Quellen 0°, 10°, 20°, 31°; Lautsprecher";
+    }
+
+    void listeningDescriptions()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, axis);
+        QFETCH(int, pattern);
+        QFETCH(QList<double>, sources);
+        QFETCH(bool, headphones);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        QCOMPARE(q(listeningDescription(spacing, axis, pattern, std::vector<double>(sources.begin(), sources.end()),
+                                        headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers,
+                                        english ? Language::English : Language::German)),
+                 text);
     }
 
     void fields()

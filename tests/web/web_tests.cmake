@@ -36,3 +36,8 @@ set_tests_properties(web_listen PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 add_test(NAME web_english
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/english.mjs ${PROJECT_BINARY_DIR}/web ${PROJECT_BINARY_DIR}/web-screenshots)
 set_tests_properties(web_english PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+# The module's bounds: each entry point handed one more than it takes refuses it with its words and
+# writes nowhere else; then the page shows those words where a link, a field or the row asked too much.
+add_test(NAME web_bounds COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/bounds.mjs ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web_bounds PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

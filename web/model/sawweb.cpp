@@ -138,6 +138,29 @@ const char* told(std::string text)
 // The page's language, for every word below.
 planning::Language language = planning::Language::German;
 
+// The interface refuses what does not fit it, rather than clamping it into something else or writing
+// past a place: an entry point answers with a null place or -1, and sawRefusal() then says why, in
+// the page's language, for the page to show.
+std::string refusal;
+
+template <typename Sign>
+Sign refused(Sign sign, planning::Refusal what, long long given, long long first, long long last)
+{
+    refusal = planning::refusalText(what, given, first, last, language);
+    return sign;
+}
+
+// The longest typed text the module reads: a field's value, a length, a browser's list of languages.
+constexpr size_t kMaxTypedBytes = 1000;
+
+constexpr int kFieldCount = 2;
+constexpr int kFieldWordCount = 4;
+
+bool within(long long value, long long first, long long last)
+{
+    return value >= first && value <= last;
+}
+
 const planning::FieldWords& fieldOf(int field)
 {
     return field == 0 ? planning::spacingField(language) : planning::angleField(language);
@@ -225,17 +248,25 @@ SAW_EXPORT(sawNearestRows) const std::int32_t* sawNearestRows()
     return nearest.data();
 }
 
-// Room for a typed text of `bytes` UTF-8 bytes, which the script writes before sawReadField.
+// Room for a typed text of `bytes` UTF-8 bytes (at most kMaxTypedBytes), which the script writes
+// before sawReadField; null for a longer text, which leaves the typed text empty.
 SAW_EXPORT(sawTypedText) char* sawTypedText(size_t bytes)
 {
+    if (bytes > kMaxTypedBytes) {
+        typed.clear();
+        return refused<char*>(nullptr, planning::Refusal::TypedText, static_cast<long long>(bytes), 0, kMaxTypedBytes);
+    }
     typed.assign(bytes, '\0');
     return typed.data();
 }
 
 // The value a typed text stands for, read as the window reads its fields: field 0 is the spacing
-// ("Abstand: ", 0..300), field 1 the axis angle ("Winkel: ", 0..180).
+// ("Abstand: ", 0..300), field 1 the axis angle ("Winkel: ", 0..180); -1 for another field.
 SAW_EXPORT(sawReadField) int sawReadField(int field)
 {
+    if (!within(field, 0, kFieldCount - 1)) {
+        return refused(-1, planning::Refusal::Field, field, 0, kFieldCount - 1);
+    }
     return planning::readField(fieldOf(field), typed);
 }
 
@@ -244,18 +275,25 @@ SAW_EXPORT(sawPresetCount) int sawPresetCount()
     return static_cast<int>(planning::kPresets.size());
 }
 
-// A preset's spacing, axis angle and pattern (kPresetFields numbers) and its caption, UTF-8 ending in 0.
+// A preset's spacing, axis angle and pattern (kPresetFields numbers) and its caption, UTF-8 ending in 0;
+// null for an index outside the presets.
 SAW_EXPORT(sawPresetValues) const std::int32_t* sawPresetValues(int index)
 {
     static std::array<std::int32_t, kPresetFields> values{};
-    const planning::Preset& p = planning::kPresets[static_cast<size_t>(std::clamp(index, 0, sawPresetCount() - 1))];
+    if (!within(index, 0, sawPresetCount() - 1)) {
+        return refused<const std::int32_t*>(nullptr, planning::Refusal::Preset, index, 0, sawPresetCount() - 1);
+    }
+    const planning::Preset& p = planning::kPresets[static_cast<size_t>(index)];
     values = {p.spacingCm, p.axisAngleDeg, p.pattern};
     return values.data();
 }
 
 SAW_EXPORT(sawPresetCaption) const char* sawPresetCaption(int index)
 {
-    return planning::presetCaption(std::clamp(index, 0, sawPresetCount() - 1), language).data();
+    if (!within(index, 0, sawPresetCount() - 1)) {
+        return refused<const char*>(nullptr, planning::Refusal::Preset, index, 0, sawPresetCount() - 1);
+    }
+    return planning::presetCaption(index, language).data();
 }
 
 // Where the answers lie in memory, as JSON (see layoutText).
@@ -281,15 +319,23 @@ SAW_EXPORT(sawLanguageOf) int sawLanguageOf()
     return planning::languageOf(entries) == planning::Language::English ? 1 : 0;
 }
 
-// The language of every word the module tells from now on: 0 German, 1 English.
-SAW_EXPORT(sawSetLanguage) void sawSetLanguage(int english)
+// The language of every word the module tells from now on: 0 German, 1 English; -1 (the language as
+// it was) for any other number.
+SAW_EXPORT(sawSetLanguage) int sawSetLanguage(int english)
 {
+    if (!within(english, 0, 1)) {
+        return refused(-1, planning::Refusal::Language, english, 0, 1);
+    }
     language = english == 1 ? planning::Language::English : planning::Language::German;
+    return 0;
 }
 
-// A pattern's name, 0 (Kugel) to 4 (Acht); empty outside.
+// A pattern's name, 0 (Kugel) to 4 (Acht); null outside.
 SAW_EXPORT(sawPatternName) const char* sawPatternName(int pattern)
 {
+    if (!within(pattern, 0, model::kPatternCount - 1)) {
+        return refused<const char*>(nullptr, planning::Refusal::Pattern, pattern, 0, model::kPatternCount - 1);
+    }
     return told(std::string(planning::patternName(pattern, language)));
 }
 
@@ -326,16 +372,26 @@ SAW_EXPORT(sawSpokenAngles) const char* sawSpokenAngles(int angle100, int angle7
 }
 
 // One of a field's words: part 0 prefix, 1 suffix, 2 accessible name, 3 hint; field 0 the spacing,
-// 1 the axis angle.
+// 1 the axis angle; null for another field or part.
 SAW_EXPORT(sawFieldWord) const char* sawFieldWord(int field, int part)
 {
+    if (!within(field, 0, kFieldCount - 1)) {
+        return refused<const char*>(nullptr, planning::Refusal::Field, field, 0, kFieldCount - 1);
+    }
+    if (!within(part, 0, kFieldWordCount - 1)) {
+        return refused<const char*>(nullptr, planning::Refusal::FieldWord, part, 0, kFieldWordCount - 1);
+    }
     const planning::FieldWords& f = fieldOf(field);
-    const std::array<std::string_view, 4> parts = {f.prefix, f.suffix, f.name, f.hint};
-    return told(std::string(parts[static_cast<size_t>(std::clamp(part, 0, 3))]));
+    const std::array<std::string_view, kFieldWordCount> parts = {f.prefix, f.suffix, f.name, f.hint};
+    return told(std::string(parts[static_cast<size_t>(part)]));
 }
 
+// A field's largest value; -1 for another field.
 SAW_EXPORT(sawFieldMaximum) int sawFieldMaximum(int field)
 {
+    if (!within(field, 0, kFieldCount - 1)) {
+        return refused(-1, planning::Refusal::Field, field, 0, kFieldCount - 1);
+    }
     return fieldOf(field).maximum;
 }
 
@@ -374,18 +430,28 @@ planning::listening::Render listened;
 } // namespace
 
 // Room for a row of `count` source directions (degrees, -90 left to 90 right), which the script writes
-// before sawRender; a row of none is the default one.
+// before sawRender; a row of none is the default one. Null for more than a row takes (kMaxSources),
+// which leaves the default row.
 SAW_EXPORT(sawListenSources) double* sawListenSources(int count)
 {
-    listenSources.assign(static_cast<size_t>(std::clamp(count, 0, 1000)), 0.0);
-    return listenSources.data();
+    if (!within(count, 0, planning::listening::kMaxSources)) {
+        listenSources.clear();
+        return refused<double*>(nullptr, planning::Refusal::Sources, count, 0, planning::listening::kMaxSources);
+    }
+    listenSources.assign(static_cast<size_t>(count), 0.0);
+    // A place even for none, so that null only ever means refused.
+    static double none = 0.0;
+    return listenSources.empty() ? &none : listenSources.data();
 }
 
 // The row for the pair (each value clamped), mode 0 for loudspeakers and 1 for headphones, at 44100
-// or 48000 Hz (any other rate gives 44100); returns its frames. The interleaved samples are at
-// sawRenderedSamples(), the row at sawRenderedSources().
+// or 48000 Hz (any other rate gives 44100); returns its frames (-1 for another mode). The interleaved
+// samples are at sawRenderedSamples(), the row at sawRenderedSources().
 SAW_EXPORT(sawRender) int sawRender(int spacingCm, int axisAngleDeg, int pattern, int mode, int sampleRate)
 {
+    if (!within(mode, 0, 1)) {
+        return refused(-1, planning::Refusal::Mode, mode, 0, 1);
+    }
     namespace listening = planning::listening;
     listened = listening::render(spacingCm, axisAngleDeg, pattern,
                                  listenSources.empty() ? listening::defaultSources() : listenSources,
@@ -414,10 +480,19 @@ SAW_EXPORT(sawListenCredit) const char* sawListenCredit()
     return planning::listening::headResponsesCredit(language);
 }
 
-// A render's rate, the frames of one source's stretch and the lead before its burst, at the given
-// rate (as sawRender takes it).
+// At the given rate (as sawRender takes it): the render's rate (0), the frames of one source's stretch
+// (1) and the lead before its burst (2); -1 for another number.
 SAW_EXPORT(sawListenTiming) int sawListenTiming(int which, int sampleRate)
 {
+    if (!within(which, 0, 2)) {
+        return refused(-1, planning::Refusal::Timing, which, 0, 2);
+    }
     const planning::listening::Timing t = planning::listening::timingAt(sampleRate);
     return which == 0 ? t.sampleRate : which == 1 ? t.segmentFrames : t.leadFrames;
+}
+
+// Why the last refused call was refused, in the page's language (UTF-8 ending in 0).
+SAW_EXPORT(sawRefusal) const char* sawRefusal()
+{
+    return refusal.c_str();
 }

@@ -17,12 +17,23 @@ export function languageFromHash(hash) {
 
 // The pair from an address: spacing and axis angle read as the fields read typed text (clamped,
 // text without a number reads as 0), the pattern as a whole number clamped to the patterns there
-// are; what is missing, and a pattern that is no number, keeps its default.
-export function pairFromHash(hash, model, patternCount) {
+// are; what is missing, and a pattern that is no number, keeps its default. A value the module refuses
+// to read (longer than a field's text can be) keeps its default too, and onRefused gets the module's
+// words for it.
+export function pairFromHash(hash, model, patternCount, onRefused = () => {}) {
     const params = new URLSearchParams(hash.replace(/^#/, ''));
     const pair = { ...DEFAULTS };
-    if (params.has('ab')) pair.ab = model.readField(0, params.get('ab'));
-    if (params.has('winkel')) pair.winkel = model.readField(1, params.get('winkel'));
+    const read = (key, field) => {
+        if (!params.has(key)) return;
+        try {
+            pair[key] = model.readField(field, params.get(key));
+        } catch (error) {
+            if (error.name !== 'ModelRefusal') throw error;
+            onRefused(error.message);
+        }
+    };
+    read('ab', 0);
+    read('winkel', 1);
     const p = Number.parseInt(params.get('char') ?? '', 10);
     if (Number.isFinite(p)) pair.char = Math.min(patternCount - 1, Math.max(0, p));
     return pair;

@@ -123,7 +123,17 @@ function wireField(fieldId, field, key) {
     const input = $(fieldId);
     const take = () => {
         fieldEdited.delete(fieldId);
-        const value = model.readField(field, input.value);
+        let value;
+        try {
+            value = model.readField(field, input.value);
+        } catch (error) {
+            // A text the module refuses to read leaves the pair as it was, and says why.
+            if (error.name !== 'ModelRefusal') throw error;
+            showRefusal('pairRefused', error.message);
+            input.value = state[key];
+            return;
+        }
+        showRefusal('pairRefused', '');
         input.value = value;
         setPair({ [key]: value });
     };
@@ -137,6 +147,14 @@ function wireField(fieldId, field, key) {
     input.addEventListener('blur', () => {
         if (fieldEdited.has(fieldId)) take();
     });
+}
+
+// What the module would not take, in its words, beside the control that asked, and said by the
+// page's one voice; '' takes it away.
+function showRefusal(id, text) {
+    if ($(id).textContent !== text) $(id).textContent = text;
+    $(id).hidden = text === '';
+    if (text) parts.announcer.later(text, 0);
 }
 
 // Every step of a slider redraws; the address and the announcement follow once it rests.
@@ -208,6 +226,7 @@ function wire() {
             parts.scene.sound(sourceDeg);
             parts.curve.sound(sourceDeg);
         },
+        onRefused: (text) => showRefusal('listenRefused', text),
     });
     $('listenSpeakers').addEventListener('click', () => parts.listening.play('loudspeakers'));
     $('listenPhones').addEventListener('click', () => parts.listening.play('headphones'));
@@ -229,12 +248,16 @@ function wire() {
         const hash = location.hash;
         const linked = languageFromHash(hash);
         if (linked) showLanguage(linked);
-        setPair(pairFromHash(hash, model, names.length));
+        showRefusal('pairRefused', '');
+        setPair(pairFromHash(hash, model, names.length, (text) => showRefusal('pairRefused', text)));
     });
 }
 
 // The words the module tells around the controls, in its language.
 function describeModelWords() {
+    // A refusal is told in the language it came in; a new language starts without it.
+    showRefusal('pairRefused', '');
+    showRefusal('listenRefused', '');
     $('listenCredit').textContent = model.listenCredit();
     describeValue('ab', SPACING_FIELD);
     describeValue('winkel', ANGLE_FIELD);
@@ -326,7 +349,7 @@ async function start(again = false) {
     document.body.classList.remove('no-model');
     $('failure').hidden = true;
     wire();
-    Object.assign(state, pairFromHash(location.hash, model, names.length));
+    Object.assign(state, pairFromHash(location.hash, model, names.length, (text) => showRefusal('pairRefused', text)));
     render('now');
     performance.mark('saw-first-angles');
     // The frame that shows them is being made now.

@@ -1,11 +1,12 @@
 // Hearing the pair: the module's render of a row of sources, played through Web Audio once a tap asks
 // for it (browsers start sound only then). While the row plays, the source that sounds is handed on,
-// so that the scene and the curve can show it; nothing is said unless asked.
+// so that the scene and the curve can show it; nothing is said unless asked. A row the module refuses
+// to render is not played: onRefused gets the module's words for it, and '' once a row plays.
 
 // The rates the module renders at.
 const RATES = [44100, 48000];
 
-export function createListening({ render, onSource }) {
+export function createListening({ render, onSource, onRefused = () => {} }) {
     let context = null;
     let node = null;
     let row = null;
@@ -50,8 +51,15 @@ export function createListening({ render, onSource }) {
         mode = how;
         context ??= new AudioContext();
         if (context.state === 'suspended') context.resume();
-        // The module renders at the device's rate where it can; at any other the browser resamples.
-        row = render(how, RATES.includes(context.sampleRate) ? context.sampleRate : 48000);
+        try {
+            // The module renders at the device's rate where it can; at any other the browser resamples.
+            row = render(how, RATES.includes(context.sampleRate) ? context.sampleRate : 48000);
+        } catch (error) {
+            if (error.name !== 'ModelRefusal') throw error;
+            onRefused(error.message);
+            return;
+        }
+        onRefused('');
         const buffer = context.createBuffer(2, row.left.length, row.rate);
         buffer.copyToChannel(row.left, 0);
         buffer.copyToChannel(row.right, 1);

@@ -64,6 +64,15 @@ function layoutOf(model) {
     return layout;
 }
 
+// What the module refused to take (more sources than a row takes, a text too long, a number it does
+// not know), with its reason in the module's language as the message, for the page to show.
+export class ModelRefusal extends Error {
+    constructor(message) {
+        super(message);
+        this.name = 'ModelRefusal';
+    }
+}
+
 // Why a typed length cannot be used, as planning::LengthError numbers them.
 export const LENGTH_ERRORS = ['', 'NotANumber', 'OutOfRange', 'NotAbove0'];
 
@@ -85,10 +94,22 @@ export class Model {
         return this.decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
     }
 
+    // A place the module answered with, or its refusal thrown: null is its sign.
+    place(at) {
+        if (at === 0) throw new ModelRefusal(this.text(this.x.sawRefusal()));
+        return at;
+    }
+
+    // A number the module answered with (never negative), or its refusal thrown: -1 is its sign.
+    number(n) {
+        if (n === -1) throw new ModelRefusal(this.text(this.x.sawRefusal()));
+        return n;
+    }
+
     // Hands a text to the module (the typed text that the next call reads).
     give(text) {
         const bytes = this.encoder.encode(text);
-        const at = this.x.sawTypedText(bytes.length);
+        const at = this.place(this.x.sawTypedText(bytes.length));
         new Uint8Array(this.buffer, at, bytes.length).set(bytes);
     }
 
@@ -179,13 +200,13 @@ export class Model {
     // field 1 the axis angle.
     readField(field, text) {
         this.give(text);
-        return this.x.sawReadField(field);
+        return this.number(this.x.sawReadField(field));
     }
 
     // A field's words and limit: { prefix, suffix, name, hint, maximum }.
     field(field) {
-        const word = (part) => this.text(this.x.sawFieldWord(field, part));
-        return { prefix: word(0), suffix: word(1), name: word(2), hint: word(3), maximum: this.x.sawFieldMaximum(field) };
+        const word = (part) => this.text(this.place(this.x.sawFieldWord(field, part)));
+        return { prefix: word(0), suffix: word(1), name: word(2), hint: word(3), maximum: this.number(this.x.sawFieldMaximum(field)) };
     }
 
     // The language of a user whose browser lists `languages` (most wanted first): 'de' or 'en'.
@@ -196,13 +217,13 @@ export class Model {
 
     // The language of every word the module tells from now on, 'de' or 'en'.
     setLanguage(language) {
-        this.x.sawSetLanguage(language === 'en' ? 1 : 0);
+        this.number(this.x.sawSetLanguage(language === 'en' ? 1 : 0));
     }
 
     // The pattern names, 0 (omni) to the last, and the sentence that names them all.
     patternNames() {
         const names = [];
-        for (let p = 0; p < this.x.sawPatternCount(); ++p) names.push(this.text(this.x.sawPatternName(p)));
+        for (let p = 0; p < this.x.sawPatternCount(); ++p) names.push(this.text(this.place(this.x.sawPatternName(p))));
         return names;
     }
 
@@ -233,10 +254,10 @@ export class Model {
         const l = this.layout.preset;
         const presets = [];
         for (let i = 0; i < this.x.sawPresetCount(); ++i) {
-            const at = this.x.sawPresetValues(i);
+            const at = this.place(this.x.sawPresetValues(i));
             const view = new DataView(this.buffer);
             const get = (field) => view.getInt32(at + l[field], true);
-            const caption = this.text(this.x.sawPresetCaption(i));
+            const caption = this.text(this.place(this.x.sawPresetCaption(i)));
             presets.push({ caption, spacingCm: get('spacingCm'), axisAngleDeg: get('axisAngleDeg'), pattern: get('pattern') });
         }
         return presets;
@@ -251,9 +272,11 @@ export class Model {
     // (degrees, -90 left to 90 right) or the default row, at `rate` (44100 or 48000; any other gives
     // 44100): { rate, segmentFrames, leadFrames, sources, left, right } with the two channels as
     // Float32Arrays of their own, ready for an AudioBuffer.
+    // A row longer than the module takes is refused (ModelRefusal) before anything is written.
     render(spacingCm, axisAngleDeg, pattern, mode, sources = [], rate = 44100) {
-        new Float64Array(this.buffer, this.x.sawListenSources(sources.length), sources.length).set(sources);
-        const frames = this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0, rate);
+        new Float64Array(this.buffer, this.place(this.x.sawListenSources(sources.length)), sources.length).set(sources);
+        const frames = this.number(
+            this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0, rate));
         const samples = new Float32Array(this.buffer, this.x.sawRenderedSamples(), 2 * frames);
         const left = new Float32Array(frames);
         const right = new Float32Array(frames);

@@ -18,8 +18,17 @@ export function createStage({ model, nameOf, captionOf, width, distance, sentenc
     function update(pattern) {
         list.replaceChildren();
         rows = [];
-        const w = model.readLength(width.value);
-        const d = model.readLength(distance.value);
+        let w;
+        let d;
+        try {
+            w = model.readLength(width.value);
+            d = model.readLength(distance.value);
+        } catch (error) {
+            // A text the module refuses to read: its words stand where the answer would.
+            if (error.name !== 'ModelRefusal') throw error;
+            sentence.textContent = error.message;
+            return;
+        }
         if (w.error || d.error) {
             sentence.textContent = word('stageAsk');
             return;
