@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace cli {
@@ -139,6 +140,34 @@ std::optional<std::string> readMetres(std::string_view name, std::string_view te
 }
 
 // Directions in degrees, -90..90, separated by commas: "-30,0,30", "12.5,45".
+// Whether a file name is valid UTF-8: the files are written through Qt, which reads names as UTF-8
+// and would put U+FFFD in place of any other byte, so such a name is refused rather than changed.
+bool validUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        std::uint32_t code = length == 1 ? c : c & (0x7fu >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 0x2) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3fu);
+        }
+        // Overlong forms, surrogates and beyond U+10FFFF are no UTF-8 either.
+        constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::optional<std::string> readSources(std::string_view text, std::vector<double>& sources)
 {
     const std::string quoted = "--sources: '" + std::string(text) + "'";
@@ -313,6 +342,9 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             value = argv[++i];
         } else {
             return dashed + " needs a value";
+        }
+        if ((name == "chart" || name == "listen") && !validUtf8(value)) {
+            return dashed + ": the file name is not valid UTF-8; give it in UTF-8, so that it is written as given";
         }
         if (name == "chart") {
             o.chartFile = value;

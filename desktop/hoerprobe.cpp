@@ -1,5 +1,8 @@
 #include "desktop/hoerprobe.h"
 
+#include "desktop/uilanguage.h"
+#include "planning/wording.h"
+
 #include "planning/audiofile.h"
 
 #include <QAudioDevice>
@@ -160,9 +163,12 @@ bool Hoerprobe::save(Pair pair, planning::listening::Mode mode, const QString& p
         return false;
     }
     std::string error;
-    // The one place where the row becomes the file's bytes; files keep the default rate.
-    const std::vector<char> bytes =
-        planning::audiofile::encode(renderOf(pair, mode, planning::listening::kSampleRate), format, error);
+    // The one place where the row becomes the file's bytes; files keep the default rate. The file says
+    // in its comment which pair and which sources it holds, in the program's language.
+    const planning::listening::Render row = renderOf(pair, mode, planning::listening::kSampleRate);
+    const std::string comment = planning::listeningDescription(pair.spacingCm, pair.axisAngleDeg, pair.pattern,
+                                                               row.sourcesDeg, mode, ui::language());
+    const std::vector<char> bytes = planning::audiofile::encode(row, format, error, comment);
     if (bytes.empty()) {
         message_ = tr("Die Hörprobe konnte nicht gespeichert werden: %1").arg(QString::fromStdString(error));
         return false;

@@ -339,25 +339,34 @@ for kind in svg png; do
         "$? $(cmp -s "$work/new.$kind" "$dir/chart.$kind" && echo yes)"
 done
 
-# A file is written under the name given, byte for byte: a name that is no UTF-8 (an old Latin-1
-# folder's) is neither changed nor refused, for the sound file and the chart alike.
+# A file name that is no UTF-8 (an old Latin-1 folder's) cannot be written as given through Qt: it is
+# refused in one line before anything is rendered, never written under a changed name. A UTF-8 name
+# with letters beyond ASCII is written byte for byte.
 names=$work/names && mkdir "$names"
-for name in $'bad\xffname.wav' $'r\xe4ume.flac' $'bad\xffchart.svg' $'\xc3(.png'; do
+for name in $'bad\xffname.wav' $'r\xe4ume.flac' $'bad\xffchart.svg' $'\xc3(.png' $'\xed\xa0\x80.wav' $'\xc0\xaf.svg'; do
     case $name in
-        *.svg | *.png) args=(--chart "$names/$name" --pattern 2) ;;
+        *.svg | *.png) option=--chart args=(--chart "$names/$name" --pattern 2) ;;
+        *) option=--listen args=(--listen "$names/$name" --micab 17 --micalpha 110 --pattern 2 --sources 0) ;;
+    esac
+    err=$("$tool" "${args[@]}" 2>&1)
+    status=$?
+    check "the name $(printf '%q' "$name"): refused in one line, exit code 2" \
+        "2 sra-table: $option: the file name is not valid UTF-8; give it in UTF-8, so that it is written as given (see sra-table --help)" \
+        "$status $err"
+    check "the name $(printf '%q' "$name"): nothing written" "" "$(ls -A "$names")"
+done
+for name in 'räume.flac' 'Grüße ♪.svg'; do
+    case $name in
+        *.svg) args=(--chart "$names/$name" --pattern 2) ;;
         *) args=(--listen "$names/$name" --micab 17 --micalpha 110 --pattern 2 --sources 0) ;;
     esac
     err=$("$tool" "${args[@]}" 2>&1)
-    check "the name $(printf '%q' "$name"): exit code and nothing said" "0 " "$? $err"
-    check "the name $(printf '%q' "$name"): the folder holds exactly those bytes" \
+    status=$?
+    check "the UTF-8 name $name: exit code and nothing said" "0 " "$status $err"
+    check "the UTF-8 name $name: the folder holds exactly those bytes" \
         "$(printf '%s' "$name" | od -An -tx1)" "$(cd "$names" && ls | tr -d '\n' | od -An -tx1)"
     rm -f "$names"/*
 done
-err=$("$tool" --listen $'missing/bad\xffname.wav' --micab 17 --micalpha 110 --pattern 2 2>&1)
-check "a failed write names the file by its bytes" \
-    "$(printf 'sra-table: cannot write \x27missing/bad\xffname.wav\x27: No such file or directory' | od -An -tx1) 1" \
-    "$(printf '%s' "$err" | od -An -tx1) $("$tool" --listen $'missing/bad\xffname.wav' --micab 17 --micalpha 110 \
-        --pattern 2 2>/dev/null; echo $?)"
 
 # One more than a row takes is refused before anything is rendered or written.
 sources=$(printf '0%.0s,' {1..1001})

@@ -8,6 +8,7 @@
 #include "desktop/hoerprobe.h"
 #include "desktop/menuhandlers.h"
 #include "planning/listening.h"
+#include "planning/wording.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ QMessageBox* message()
 struct Read {
     SF_INFO info{};
     std::vector<float> samples;
+    QString comment;
 };
 
 Read readBack(const QString& path)
@@ -53,6 +55,8 @@ Read readBack(const QString& path)
     if (f != nullptr) {
         r.samples.resize(static_cast<size_t>(r.info.frames * r.info.channels));
         sf_readf_float(f, r.samples.data(), r.info.frames);
+        const char* comment = sf_get_string(f, SF_STR_COMMENT);
+        r.comment = QString::fromUtf8(comment != nullptr ? comment : "");
         sf_close(f);
     }
     return r;
@@ -168,6 +172,10 @@ private slots:
         }
         QVERIFY2(worst <= tolerance, qPrintable(QString("samples differ by up to %1").arg(worst)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+        // The file names its pair and sources, in the program's language.
+        QCOMPARE(r.comment, QString::fromStdString(
+                                planning::listeningDescription(30, 90, 2, defaultSources(), Mode::Loudspeakers)));
+        QVERIFY2(r.comment.startsWith(QStringLiteral("NOS")), qPrintable(r.comment));
     }
 
     void refusedWritesLeaveNothing()
