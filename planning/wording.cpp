@@ -1,6 +1,7 @@
 #include "planning/wording.h"
 
 #include "model/fieldtext.h"
+#include "planning/glossary.h"
 #include "planning/presets.h"
 
 #include <array>
@@ -11,21 +12,12 @@ namespace planning {
 
 namespace {
 
-using Names = std::array<std::string_view, model::kPatternCount>;
-constexpr Names kPatternNames = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
-constexpr Names kPatternNamesEn = {"Omni", "Wide cardioid", "Cardioid", "Hypercardioid", "Figure-of-eight"};
-
 constexpr std::array<std::string_view, kPresets.size()> kPresetCaptionsEn = {"AB 35 cm", "AB 65 cm", "XY 110°",
-                                                                            "Blumlein", "ORTF", "NOS"};
+                                                                             "Blumlein", "ORTF",     "NOS"};
 
 bool english(Language language)
 {
     return language == Language::English;
-}
-
-const Names& patternNames(Language language)
-{
-    return english(language) ? kPatternNamesEn : kPatternNames;
 }
 
 std::string spokenAngle(int percent, int degrees, Language language)
@@ -34,16 +26,6 @@ std::string spokenAngle(int percent, int degrees, Language language)
                                                       std::to_string(kWidestAngleDeg)
                                                 : std::to_string(degrees);
     return std::to_string(percent) + " %: " + number + (english(language) ? " degrees" : " Grad");
-}
-
-// A name in the middle of an English sentence: "wide cardioid" (German nouns keep their capital).
-std::string inSentence(std::string_view name, Language language)
-{
-    std::string text(name);
-    if (english(language) && !text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
 }
 
 bool isBlank(char c)
@@ -84,17 +66,15 @@ bool atLeast(int degrees)
 
 std::string_view patternName(int pattern, Language language)
 {
-    return pattern >= 0 && pattern < model::kPatternCount ? patternNames(language)[static_cast<size_t>(pattern)]
-                                                          : std::string_view();
+    return patternForm(pattern, PatternForm::Name, language);
 }
 
 std::string patternChoices(Language language)
 {
-    const Names& names = patternNames(language);
     std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 < names.size() ? ", " : english(language) ? " or " : " oder ";
-        text += i == 0 ? std::string(names[i]) : inSentence(names[i], language);
+    for (int i = 0; i < model::kPatternCount; ++i) {
+        text += i == 0 ? "" : i + 1 < model::kPatternCount ? ", " : english(language) ? " or " : " oder ";
+        text += patternForm(i, i == 0 ? PatternForm::Name : PatternForm::InSentence, language);
     }
     return text;
 }
