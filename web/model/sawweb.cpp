@@ -37,6 +37,7 @@ struct Answer {
 struct CurveColumns {
     std::array<double, model::kLastSourceAngleDeg + 1> timeShift{};
     std::array<double, model::kLastSourceAngleDeg + 1> positionDeg{};
+    std::array<double, model::kLastSourceAngleDeg + 1> levelDifferenceDb{}; // |20 log10| of the gain ratio
     std::array<float, model::kLastSourceAngleDeg + 1> levelShift{};
     std::array<float, model::kLastSourceAngleDeg + 1> shift{};
     std::int32_t step75 = 0;
@@ -69,7 +70,8 @@ static_assert(offsetof(Answer, angle75) == 0 && offsetof(Answer, angle100) == 4 
               offsetof(Answer, step100) == 12 && offsetof(Answer, halfAngle75) == 16 &&
               offsetof(Answer, halfAngle100) == 20 && sizeof(Answer) == 24);
 static_assert(offsetof(CurveColumns, positionDeg) == sizeof(CurveColumns::timeShift) &&
-              offsetof(CurveColumns, levelShift) == 2 * sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, levelDifferenceDb) == 2 * sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, levelShift) == 3 * sizeof(CurveColumns::timeShift) &&
               offsetof(CurveColumns, shift) == offsetof(CurveColumns, levelShift) + sizeof(CurveColumns::levelShift) &&
               offsetof(CurveColumns, step75) == offsetof(CurveColumns, shift) + sizeof(CurveColumns::shift) &&
               offsetof(CurveColumns, step100) == offsetof(CurveColumns, step75) + 4);
@@ -105,6 +107,7 @@ std::string layoutText()
           {{"sourceAngles", model::kLastSourceAngleDeg + 1},
            {"timeShift", offsetof(CurveColumns, timeShift)},
            {"positionDeg", offsetof(CurveColumns, positionDeg)},
+           {"levelDifferenceDb", offsetof(CurveColumns, levelDifferenceDb)},
            {"levelShift", offsetof(CurveColumns, levelShift)},
            {"shift", offsetof(CurveColumns, shift)},
            {"step75", offsetof(CurveColumns, step75)},
@@ -193,6 +196,7 @@ SAW_EXPORT(sawComputeCurve) void sawComputeCurve(int spacingCm, int axisAngleDeg
         curve.levelShift[s] = c.rows[s].levelShift;
         curve.shift[s] = c.rows[s].shift;
         curve.positionDeg[s] = planning::phantomSourceDeg(c.rows[s].shift);
+        curve.levelDifferenceDb[s] = c.rows[s].levelDifferenceDb;
     }
     curve.step75 = c.step75;
     curve.step100 = c.step100;
