@@ -50,8 +50,9 @@ inline constexpr const char* kHeadResponsesCredit =
     "Für Kopfhörer wird jeder Lautsprecher über die Außenohr-Impulsantworten des KEMAR-Kunstkopfs gehört, gemessen "
     "von Bill Gardner und Keith Martin, MIT Media Lab, 1994. Ein Freifeldmodell des Paars, ohne Raum.";
 inline constexpr const char* kHeadResponsesCreditEn =
-    "For headphones each loudspeaker is heard through the outer-ear impulse responses of the KEMAR dummy head, "
-    "measured by Bill Gardner and Keith Martin, MIT Media Lab, 1994. A free-field model of the pair, no room.";
+    "For headphones, each loudspeaker is heard through the head-related impulse responses of the KEMAR dummy "
+    "head, measured by Bill Gardner and Keith Martin, MIT Media Lab, 1994. A free-field model of the pair, "
+    "without a room.";
 inline constexpr const char* headResponsesCredit(Language language)
 {
     return language == Language::English ? kHeadResponsesCreditEn : kHeadResponsesCredit;

@@ -1,6 +1,7 @@
 #include "planning/wording.h"
 
 #include "model/fieldtext.h"
+#include "planning/glossary.h"
 #include "planning/presets.h"
 
 #include <array>
@@ -12,10 +13,6 @@ namespace planning {
 
 namespace {
 
-using Names = std::array<std::string_view, model::kPatternCount>;
-constexpr Names kPatternNames = {"Kugel", "breite Niere", "Niere", "Hyperniere", "Acht"};
-constexpr Names kPatternNamesEn = {"Omni", "Wide cardioid", "Cardioid", "Hypercardioid", "Figure-of-eight"};
-
 constexpr std::array<std::string_view, kPresets.size()> kPresetCaptionsEn = {"AB 35 cm", "AB 65 cm", "XY 110°",
                                                                              "Blumlein", "ORTF",     "NOS"};
 
@@ -24,27 +21,12 @@ bool english(Language language)
     return language == Language::English;
 }
 
-const Names& patternNames(Language language)
-{
-    return english(language) ? kPatternNamesEn : kPatternNames;
-}
-
 std::string spokenAngle(int percent, int degrees, Language language)
 {
     const std::string number = atLeast(degrees) ? std::string(english(language) ? "at least " : "mindestens ") +
                                                       std::to_string(kWidestAngleDeg)
                                                 : std::to_string(degrees);
     return std::to_string(percent) + " %: " + number + (english(language) ? " degrees" : " Grad");
-}
-
-// A name in the middle of an English sentence: "wide cardioid" (German nouns keep their capital).
-std::string inSentence(std::string_view name, Language language)
-{
-    std::string text(name);
-    if (english(language) && !text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
 }
 
 bool isBlank(char c)
@@ -87,15 +69,18 @@ double evenStep(const std::vector<double>& sourcesDeg)
 
 const FieldWords kSpacingField = {"Abstand: ", " cm", model::kMaxSpacingCm, "Abstand in cm",
                                   "Abstand der beiden Mikrofone in Zentimetern, 0 bis 300"};
-const FieldWords kAngleField = {"Winkel: ", " °", model::kMaxAxisAngleDeg, "Winkel in Grad",
-                                "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180"};
+// The visible prefix "Winkel: " is the field's own; what it is called everywhere else is the glossary's
+// Achsenwinkel.
+const FieldWords kAngleField = {"Winkel: ", " °", model::kMaxAxisAngleDeg, "Achsenwinkel in Grad",
+                                "Achsenwinkel zwischen den beiden Mikrofonen in Grad, 0 bis 180"};
 
 namespace {
 
+// English writes the degree sign against the number, as everywhere else in English.
 const FieldWords kSpacingFieldEn = {"Spacing: ", " cm", model::kMaxSpacingCm, "Spacing in cm",
-                                    "Spacing of the two microphones in centimetres, 0 to 300"};
-const FieldWords kAngleFieldEn = {"Angle: ", " °", model::kMaxAxisAngleDeg, "Angle in degrees",
-                                  "Angle between the axes of the microphones in degrees, 0 to 180"};
+                                    "Spacing between the two microphones in centimetres, 0 to 300"};
+const FieldWords kAngleFieldEn = {"Angle: ", "°", model::kMaxAxisAngleDeg, "Axis angle in degrees",
+                                  "Axis angle between the two microphones in degrees, 0 to 180"};
 
 } // namespace
 
@@ -116,17 +101,15 @@ bool atLeast(int degrees)
 
 std::string_view patternName(int pattern, Language language)
 {
-    return pattern >= 0 && pattern < model::kPatternCount ? patternNames(language)[static_cast<size_t>(pattern)]
-                                                          : std::string_view();
+    return patternForm(pattern, PatternForm::Name, language);
 }
 
 std::string patternChoices(Language language)
 {
-    const Names& names = patternNames(language);
     std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 < names.size() ? ", " : english(language) ? " or " : " oder ";
-        text += i == 0 ? std::string(names[i]) : inSentence(names[i], language);
+    for (int i = 0; i < model::kPatternCount; ++i) {
+        text += i == 0 ? "" : i + 1 < model::kPatternCount ? ", " : english(language) ? " or " : " oder ";
+        text += patternForm(i, i == 0 ? PatternForm::Name : PatternForm::InSentence, language);
     }
     return text;
 }
@@ -150,17 +133,15 @@ std::string sceneLabel(int percent, int degrees, Language /*language*/)
 std::string shownAngle(int degrees, Language language)
 {
     if (degrees == kNeverReached) {
-        return english(language) ? "not reached" : "nicht erreicht";
+        return std::string(term(Term::NotReached, language));
     }
     return atLeast(degrees) ? "≥ " + std::to_string(kWidestAngleDeg) + "°" : std::to_string(degrees) + "°";
 }
 
+// One number format for the page and the charts.
 std::string chartAngle(int degrees, Language language)
 {
-    if (degrees == kNeverReached) {
-        return english(language) ? "never" : "nie";
-    }
-    return (atLeast(degrees) ? "≥ " : "") + std::to_string(degrees) + " °";
+    return shownAngle(degrees, language);
 }
 
 std::string chartAngles(const Angles& angles, Language language)

@@ -41,10 +41,11 @@ std::string sceneLabel(int percent, int degrees, Language language = Language::G
 // for kNeverReached.
 std::string shownAngle(int degrees, Language language = Language::German);
 
-// An angle as the charts write it: "94 °", "≥ 180 °"; "nie" ("never") for kNeverReached.
+// An angle as the charts write it, the same as shownAngle: "94°", "≥ 180°", "nicht erreicht".
 std::string chartAngle(int degrees, Language language = Language::German);
 
-// Both angles as the charts name them: "Aufnahmewinkel 94 °, 75 %: 68 °".
+// Both angles as the charts name them: "Aufnahmewinkel 94°, 75 %: 68°", "Recording angle 94°, 75 %: not
+// reached".
 std::string chartAngles(const Angles& angles, Language language = Language::German);
 
 // The two angles as a screen reader says them: "100 %: 94 Grad, 75 %: 68 Grad",

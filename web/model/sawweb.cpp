@@ -2,6 +2,7 @@
 // with the answers left in fixed places of the module's memory, where the page's script reads them.
 // Every number the page shows comes from here, computed by the same code as sra-table and the window.
 #include "model/recordingangle.h"
+#include "planning/glossary.h"
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
@@ -36,6 +37,7 @@ struct Answer {
 struct CurveColumns {
     std::array<double, model::kLastSourceAngleDeg + 1> timeShift{};
     std::array<double, model::kLastSourceAngleDeg + 1> positionDeg{};
+    std::array<double, model::kLastSourceAngleDeg + 1> levelDifferenceDb{}; // |20 log10| of the gain ratio
     std::array<float, model::kLastSourceAngleDeg + 1> levelShift{};
     std::array<float, model::kLastSourceAngleDeg + 1> shift{};
     std::int32_t step75 = 0;
@@ -68,7 +70,8 @@ static_assert(offsetof(Answer, angle75) == 0 && offsetof(Answer, angle100) == 4 
               offsetof(Answer, step100) == 12 && offsetof(Answer, halfAngle75) == 16 &&
               offsetof(Answer, halfAngle100) == 20 && sizeof(Answer) == 24);
 static_assert(offsetof(CurveColumns, positionDeg) == sizeof(CurveColumns::timeShift) &&
-              offsetof(CurveColumns, levelShift) == 2 * sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, levelDifferenceDb) == 2 * sizeof(CurveColumns::timeShift) &&
+              offsetof(CurveColumns, levelShift) == 3 * sizeof(CurveColumns::timeShift) &&
               offsetof(CurveColumns, shift) == offsetof(CurveColumns, levelShift) + sizeof(CurveColumns::levelShift) &&
               offsetof(CurveColumns, step75) == offsetof(CurveColumns, shift) + sizeof(CurveColumns::shift) &&
               offsetof(CurveColumns, step100) == offsetof(CurveColumns, step75) + 4);
@@ -104,6 +107,7 @@ std::string layoutText()
           {{"sourceAngles", model::kLastSourceAngleDeg + 1},
            {"timeShift", offsetof(CurveColumns, timeShift)},
            {"positionDeg", offsetof(CurveColumns, positionDeg)},
+           {"levelDifferenceDb", offsetof(CurveColumns, levelDifferenceDb)},
            {"levelShift", offsetof(CurveColumns, levelShift)},
            {"shift", offsetof(CurveColumns, shift)},
            {"step75", offsetof(CurveColumns, step75)},
@@ -215,6 +219,7 @@ SAW_EXPORT(sawComputeCurve) void sawComputeCurve(int spacingCm, int axisAngleDeg
         curve.levelShift[s] = c.rows[s].levelShift;
         curve.shift[s] = c.rows[s].shift;
         curve.positionDeg[s] = planning::phantomSourceDeg(c.rows[s].shift);
+        curve.levelDifferenceDb[s] = c.rows[s].levelDifferenceDb;
     }
     curve.step75 = c.step75;
     curve.step100 = c.step100;
@@ -402,6 +407,36 @@ SAW_EXPORT(sawReadLength) const LengthAnswer* sawReadLength()
     const planning::Length l = planning::readLength(typed);
     length = {l.metres, static_cast<std::int32_t>(l.error)};
     return &length;
+}
+
+// Every term of the glossary in the page's language, as JSON: {"recordingAngle": "Aufnahmewinkel",
+// "axisAngle": "Achsenwinkel", ...}, keyed as planning::termKey names them.
+SAW_EXPORT(sawTerms) const char* sawTerms()
+{
+    std::string text = "{";
+    for (int i = 0; i < static_cast<int>(planning::Term::Count); ++i) {
+        const auto what = static_cast<planning::Term>(i);
+        // No term holds a quote or a backslash, so each goes into JSON as it is.
+        text += (i == 0 ? "\"" : ",\"") + std::string(planning::termKey(what)) + "\":\"" +
+                std::string(planning::term(what, language)) + "\"";
+    }
+    return told(text + "}");
+}
+
+// A pattern's name in the form a sentence needs: form 0 the name alone, 1 inside a sentence, 2 the
+// plural (German dative, "aus breiten Nieren"); empty outside 0..4.
+SAW_EXPORT(sawPatternForm) const char* sawPatternForm(int pattern, int form)
+{
+    const auto f = static_cast<planning::PatternForm>(std::clamp(form, 0, 2));
+    return told(std::string(planning::patternForm(pattern, f, language)));
+}
+
+// The stage question's sentence before its pairs, for the angle the stage needs and whether the pairs
+// give it exactly (1) or only come nearest (0): "Die Bühne braucht einen Aufnahmewinkel von 74°. Paare
+// aus breiten Nieren, die ihn ergeben:".
+SAW_EXPORT(sawStageSentence) const char* sawStageSentence(int wantedDeg, int exact, int pattern)
+{
+    return told(planning::stageSentence(wantedDeg, exact == 1, clampedPattern(pattern), language));
 }
 
 // What the stage question offers for a stage (metres) and one pattern: the answer is at the returned
