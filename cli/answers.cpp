@@ -8,6 +8,7 @@
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/wording.h"
 #include "shared/systemlanguage.h"
 
 #include <algorithm>
@@ -113,6 +114,9 @@ void appendExact(std::string& text, Number value)
 
 int printNearestTo(int wantedDeg, const Choice& pattern)
 {
+    // The preset's name is a word like the charts' and speaks the user's language; the columns'
+    // names are the CSV's own and stay.
+    const planning::Language language = shared::systemLanguage();
     std::string text = "micab,micalpha,pattern,angle75,angle100,preset\n";
     for (const planning::Nearest& n :
          planning::nearestConfigurations(wantedDeg, pattern.range.first, pattern.range.last)) {
@@ -127,7 +131,7 @@ int printNearestTo(int wantedDeg, const Choice& pattern)
         appendExact(text, n.angles.angle100);
         text += ',';
         if (n.preset >= 0) {
-            text += planning::kPresets[static_cast<size_t>(n.preset)].caption;
+            text += planning::presetCaption(n.preset, language);
         }
         text += '\n';
     }
@@ -184,7 +188,7 @@ int printCurve(const Options& options)
     const int pattern = options.pattern.range.first;
     const planning::Curve curve = planning::curveOf(spacingCm, axisAngleDeg, pattern);
     std::string text = "source_angle,time_shift,level_shift,shift,reached,time_difference_ms,level_difference,"
-                       "phantom_deg\n";
+                       "phantom_deg,level_difference_db\n";
     for (const auto& row : curve.rows) {
         appendExact(text, row.sourceAngleDeg);
         text += ',';
@@ -205,6 +209,8 @@ int printCurve(const Options& options)
         text += ',';
         // The shift is a single-precision number; so many digits of the position are all it carries.
         appendExact(text, static_cast<float>(planning::phantomSourceDeg(row.shift)));
+        text += ',';
+        appendExact(text, row.levelDifferenceDb);
         text += '\n';
     }
     out.write(text);

@@ -32,7 +32,7 @@ QFont markFont()
 
 QString degrees(int value)
 {
-    return QString::number(value) + QStringLiteral(" °");
+    return QString::number(value) + QStringLiteral("°");
 }
 
 QString angleText(int degrees, planning::Language language)

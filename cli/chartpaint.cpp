@@ -110,7 +110,7 @@ void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& 
         p.setPen(QPen(kGridColour, 1));
         p.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
         p.setPen(Qt::black);
-        p.drawText(QRectF(plot.left() - 66, y(v) - 9, 60, 18), Qt::AlignRight | Qt::AlignVCenter,
+        p.drawText(QRectF(plot.left() - 48, y(v) - 9, 42, 18), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(v) + up.unit);
     }
     p.setPen(QPen(Qt::black, 1));
@@ -119,7 +119,9 @@ void drawFrame(QPainter& p, const QRectF& plot, const Axis& across, const Axis& 
     p.setFont(textFont(14));
     p.drawText(QRectF(plot.left(), plot.bottom() + 28, plot.width(), 20), Qt::AlignHCenter | Qt::AlignTop, acrossTitle);
     p.save();
-    p.translate(plot.left() - 64, plot.center().y());
+    // Between the tick labels (right-aligned up to 6 units left of the plot, "150 %" the widest) and
+    // the sheet's edge, which the left panel's title would touch a few units further out.
+    p.translate(plot.left() - 46, plot.center().y());
     p.rotate(-90);
     p.drawText(QRectF(-plot.height() / 2, -22, plot.height(), 20), Qt::AlignHCenter | Qt::AlignBottom, upTitle);
     p.restore();
@@ -150,7 +152,7 @@ void paintPatternChart(QPainter& p, const PatternChart& chart)
         drawFrame(p, plot,
                   {double(view.spacingCm.first), double(view.spacingCm.last), stepFor(spacingSpan, 10, false), {}},
                   {double(view.axisAngleDeg.first), double(view.axisAngleDeg.last), stepFor(axisSpan, 8, true),
-                   QStringLiteral(" °")},
+                   QStringLiteral("°")},
                   words(Words::SpacingAxis), words(Words::AxisAngleAxis));
         std::optional<Mark> mark;
         std::vector<QRectF> taken;
@@ -225,7 +227,7 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, 
                    QStringLiteral(", ") + patternText(pattern, language));
     p.setFont(textFont(13));
     p.drawText(QRectF(0, 44, kCurveChartWidth, 20), Qt::AlignHCenter, words(Words::CurveAbout));
-    drawFrame(p, plot, {0, 90, 10, QStringLiteral(" °")}, {0, kCurveTopShift, 25, QStringLiteral(" %")},
+    drawFrame(p, plot, {0, 90, 10, QStringLiteral("°")}, {0, kCurveTopShift, 25, QStringLiteral(" %")},
               words(Words::SourceAngleAxis), words(Words::ShiftAxis));
 
     p.setBrush(Qt::NoBrush);
@@ -264,7 +266,7 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, 
         p.setBrush(colour);
         p.drawEllipse(point, 4, 4);
         boxedText(p, QPointF(point.x(), plot.bottom() - below),
-                  QString::number(step) + QStringLiteral(" ° → ") + angleText(2 * step, language), colour);
+                  QString::number(step) + QStringLiteral("° → ") + angleText(2 * step, language), colour);
     };
     if (curve.step75 != 0) {
         markStep(curve.step75, kAngle75Colour, 14);

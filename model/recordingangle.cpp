@@ -47,7 +47,7 @@ float timeDifferenceMs(int spacingCm, float sourceAngleDeg)
     return static_cast<float>(dt);
 }
 
-float levelDifference(int axisAngleDeg, float patternA, float sourceAngleDeg)
+double gainRatio(int axisAngleDeg, float patternA, float sourceAngleDeg)
 {
     const double a = patternA;
     const double b = 1.0 - a;
@@ -57,8 +57,13 @@ float levelDifference(int axisAngleDeg, float patternA, float sourceAngleDeg)
     const double awayFromSource = a + b * std::cos(h + t);
     const double towardsSource = a + b * std::cos(h - t);
     // Magnitudes on both sides: a source behind a null still gives a defined difference.
-    const double ratio = std::fabs(awayFromSource / towardsSource);
-    return static_cast<float>(std::fabs(20.0 * std::log(ratio)));
+    return std::fabs(awayFromSource / towardsSource);
+}
+
+float levelDifference(int axisAngleDeg, float patternA, float sourceAngleDeg)
+{
+    // The model's own unit: 20 times the natural logarithm, which its polynomial was fitted to.
+    return static_cast<float>(std::fabs(20.0 * std::log(gainRatio(axisAngleDeg, patternA, sourceAngleDeg))));
 }
 
 float levelShiftPercent(float levelDiff)

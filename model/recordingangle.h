@@ -34,6 +34,10 @@ float timeDifferenceMs(int spacingCm, float sourceAngleDeg);
 // coefficient A in 0..1 and a source angle in degrees.
 float levelDifference(int axisAngleDeg, float patternA, float sourceAngleDeg);
 
+// The gain ratio that difference is taken of: the magnitude of the microphone turned away from the
+// source over that of the one turned towards it (0..1 for a source on the right side of a null).
+double gainRatio(int axisAngleDeg, float patternA, float sourceAngleDeg);
+
 // Level part of the phantom source shift in percent, rounded to single precision.
 float levelShiftPercent(float levelDiff);
 

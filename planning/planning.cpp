@@ -30,8 +30,14 @@ Curve curveOf(int spacingCm, int axisAngleDeg, int pattern)
         const auto angle = static_cast<float>(s);
         const float dL = model::levelDifference(axisAngleDeg, a, angle);
         const float dt = model::timeDifferenceMs(spacingCm, angle);
-        curve.rows[static_cast<size_t>(s)] = {
-            s, dt, dL, model::timeShiftPercent(dt), model::levelShiftPercent(dL), model::phantomShiftPercent(dt, dL)};
+        const double dB = std::fabs(20.0 * std::log10(model::gainRatio(axisAngleDeg, a, angle)));
+        curve.rows[static_cast<size_t>(s)] = {s,
+                                              dt,
+                                              dL,
+                                              dB,
+                                              model::timeShiftPercent(dt),
+                                              model::levelShiftPercent(dL),
+                                              model::phantomShiftPercent(dt, dL)};
     }
     // Where the thresholds are reached is the search's own decision, over the same sums.
     const auto result = model::searchWith([&](int s) { return curve.rows[static_cast<size_t>(s)].shift; });

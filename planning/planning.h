@@ -29,7 +29,8 @@ Angles anglesOf(const model::SearchResult& result);
 struct CurveRow {
     int sourceAngleDeg = 0;
     float timeDifferenceMs = 0.0f;
-    float levelDifference = 0.0f; // the model's units (|20 ln ratio|)
+    float levelDifference = 0.0f;   // the model's units (|20 ln ratio|)
+    double levelDifferenceDb = 0.0; // the same ratio in decibels, |20 log10 ratio|, as a meter reads it
     double timeShift = 0.0;
     float levelShift = 0.0f;
     float shift = 0.0f;

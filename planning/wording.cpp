@@ -37,15 +37,18 @@ bool isBlank(char c)
 
 const FieldWords kSpacingField = {"Abstand: ", " cm", model::kMaxSpacingCm, "Abstand in cm",
                                   "Abstand der beiden Mikrofone in Zentimetern, 0 bis 300"};
-const FieldWords kAngleField = {"Winkel: ", " °", model::kMaxAxisAngleDeg, "Winkel in Grad",
-                                "Winkel zwischen den Achsen der Mikrofone in Grad, 0 bis 180"};
+// The visible prefix "Winkel: " is the field's own; what it is called everywhere else is the glossary's
+// Achsenwinkel.
+const FieldWords kAngleField = {"Winkel: ", " °", model::kMaxAxisAngleDeg, "Achsenwinkel in Grad",
+                                "Achsenwinkel zwischen den beiden Mikrofonen in Grad, 0 bis 180"};
 
 namespace {
 
+// English writes the degree sign against the number, as everywhere else in English.
 const FieldWords kSpacingFieldEn = {"Spacing: ", " cm", model::kMaxSpacingCm, "Spacing in cm",
-                                    "Spacing of the two microphones in centimetres, 0 to 300"};
-const FieldWords kAngleFieldEn = {"Angle: ", " °", model::kMaxAxisAngleDeg, "Angle in degrees",
-                                  "Angle between the axes of the microphones in degrees, 0 to 180"};
+                                    "Spacing between the two microphones in centimetres, 0 to 300"};
+const FieldWords kAngleFieldEn = {"Angle: ", "°", model::kMaxAxisAngleDeg, "Axis angle in degrees",
+                                  "Axis angle between the two microphones in degrees, 0 to 180"};
 
 } // namespace
 
@@ -98,17 +101,15 @@ std::string sceneLabel(int percent, int degrees, Language /*language*/)
 std::string shownAngle(int degrees, Language language)
 {
     if (degrees == kNeverReached) {
-        return english(language) ? "not reached" : "nicht erreicht";
+        return std::string(term(Term::NotReached, language));
     }
     return atLeast(degrees) ? "≥ " + std::to_string(kWidestAngleDeg) + "°" : std::to_string(degrees) + "°";
 }
 
+// One number format for the page and the charts.
 std::string chartAngle(int degrees, Language language)
 {
-    if (degrees == kNeverReached) {
-        return english(language) ? "never" : "nie";
-    }
-    return (atLeast(degrees) ? "≥ " : "") + std::to_string(degrees) + " °";
+    return shownAngle(degrees, language);
 }
 
 std::string chartAngles(const Angles& angles, Language language)

@@ -1,8 +1,8 @@
 // Every word shown or spoken around a number, for the window, sra-table's charts and the web page
-// alike, in German (the program's own words, and the default) or English: the pattern names, the scene's labels, the page's large numbers, the spoken angles, the
-// fields' prefixes, suffixes and limits, the reading of a typed length and which of the nearest pairs
-// the stage question offers. A front end asks here and never spells a text of its own; plain strings
-// in UTF-8, no Qt.
+// alike, in German (the program's own words, and the default) or English: the pattern names, the scene's labels, the
+// page's large numbers, the spoken angles, the fields' prefixes, suffixes and limits, the reading of a typed length and
+// which of the nearest pairs the stage question offers. A front end asks here and never spells a text of its own; plain
+// strings in UTF-8, no Qt.
 #pragma once
 
 #include "planning/language.h"
@@ -40,10 +40,11 @@ std::string sceneLabel(int percent, int degrees, Language language = Language::G
 // for kNeverReached.
 std::string shownAngle(int degrees, Language language = Language::German);
 
-// An angle as the charts write it: "94 °", "≥ 180 °"; "nie" ("never") for kNeverReached.
+// An angle as the charts write it, the same as shownAngle: "94°", "≥ 180°", "nicht erreicht".
 std::string chartAngle(int degrees, Language language = Language::German);
 
-// Both angles as the charts name them: "Aufnahmewinkel 94 °, 75 %: 68 °".
+// Both angles as the charts name them: "Aufnahmewinkel 94°, 75 %: 68°", "Recording angle 94°, 75 %: not
+// reached".
 std::string chartAngles(const Angles& angles, Language language = Language::German);
 
 // The two angles as a screen reader says them: "100 %: 94 Grad, 75 %: 68 Grad",

@@ -66,7 +66,7 @@ for preset in "35 0 0" "65 0 0" "0 110 2" "0 90 4" "17 110 2" "30 90 2" "0 2 4" 
     curve=$("$tool" --curve --micab "$ab" --micalpha "$alpha" --pattern "$pattern")
     check "curve of $preset: exit code" "0" "$?"
     check "curve of $preset: header and 91 rows" \
-        "source_angle,time_shift,level_shift,shift,reached,time_difference_ms,level_difference,phantom_deg 92" \
+        "source_angle,time_shift,level_shift,shift,reached,time_difference_ms,level_difference,phantom_deg,level_difference_db 92" \
         "$(printf '%s\n' "$curve" | head -n 1) $(printf '%s\n' "$curve" | wc -l)"
     row=$("$tool" --micab "$ab" --micalpha "$alpha" --pattern "$pattern" | tail -n 1 | cut -d, -f4-5)
     IFS='|' read -r angles want reached bad <<<"$(printf '%s\n' "$curve" | awk -F, "$first_over")"
@@ -75,7 +75,8 @@ for preset in "35 0 0" "65 0 0" "0 110 2" "0 90 4" "17 110 2" "30 90 2" "0 2 4" 
     check "curve of $preset: shift is the sum of its parts" "" "$bad"
     # The real units, computed here from the model's formulas: the time difference of a plane wave
     # (343 m/s), the level difference of the two patterns turned a quarter of the axis angle each way,
-    # and the shift times 30 degrees, at most 30.
+    # the same ratio in decibels (20 log10, as a meter reads the audio example), and the shift times 30
+    # degrees, at most 30.
     # shellcheck disable=SC2016
     units=$(printf '%s\n' "$curve" | awk -F, -v ab="$ab" -v alpha="$alpha" -v a="$(echo 1.0 0.667 0.5 0.334 0.0 | cut -d' ' -f$((pattern + 1)))" '
         function off(got, want) { return got == "inf" ? want < 1e30 : (got - want > 1e-5 * (want + 1e-3) || want - got > 1e-5 * (want + 1e-3)) }
@@ -84,14 +85,19 @@ for preset in "35 0 0" "65 0 0" "0 110 2" "0 90 4" "17 110 2" "30 90 2" "0 2 4" 
             dt = ab / 100 * sin(t) / 343 * 1000
             r = (a + b * cos(h + t)) / (a + b * cos(h - t)); if (r < 0) r = -r
             dl = r == 0 ? 1e300 : 20 * log(r); if (dl < 0) dl = -dl
+            db = r == 0 ? 1e300 : 20 * log(r) / log(10); if (db < 0) db = -db
             ph = $4 * 0.3; if (ph > 30) ph = 30
-            if (off($6, dt) || off($7, dl) || off($8, ph)) bad = bad $1 " "
+            if (off($6, dt) || off($7, dl) || off($8, ph) || off($9, db)) bad = bad $1 " "
         }
         END { print bad }')
-    check "curve of $preset: time and level difference, phantom position" "" "$units"
+    check "curve of $preset: time and level difference (model and dB), phantom position" "" "$units"
 done
 check "75 and 100 on the same row" "89,0,110.03274,110.03274,75 100" \
     "$("$tool" --curve --micab 0 --micalpha 2 --pattern 4 | grep '^89,' | cut -d, -f1-5)"
+# XY 90 degrees of cardioids, a source at 90 degrees: 16.13 in the model's unit is the 7.00 dB a meter
+# reads between the two channels.
+check "XY 90 at 90 degrees: the level difference in the model's unit and in dB" "16.13 7.00" \
+    "$("$tool" --curve --micab 0 --micalpha 90 --pattern 2 | awk -F, '$1 == 90 { printf "%.2f %.2f", $7, $9 }')"
 
 # The nearest configurations, from the whole grid: for each pattern and each axis angle 0..180 in
 # steps of 10, the smallest spacing whose full angle is nearest to the wanted one; the six presets
@@ -126,6 +132,11 @@ check "--nearest without --pattern: every pattern" "$(nearest_of 100 0 4)" "$("$
 check "--nearest 100: 95 rows" "96" "$("$tool" --nearest 100 | wc -l)"
 check "--nearest names the presets it lands on" "0,110,2,118,170,XY 110°
 0,90,4,66,92,Blumlein" "$("$tool" --nearest 180 | grep -E '^0,(110,2|90,4),')"
+# A preset's name is a word and follows the language, as the charts do; the columns stay.
+for case in "LANG=C.UTF-8|ab 65 cm" "LANG=de_DE.UTF-8|ab 65 cm" "LANG=en_GB.UTF-8|AB 65 cm" "LANGUAGE=en:de|AB 65 cm"; do
+    check "--nearest names the presets in the language of ${case%%|*}" "micab,micalpha,pattern,angle75,angle100,preset
+65,0,0,52,106,${case#*|}" "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${case%%|*}" "$tool" --nearest 106 --pattern 0 | grep -E '^(micab|65,0,0,)')"
+done
 
 # The stage: the angle it needs is 2 atan(W / 2D), computed here, in the model's 2-degree steps; the
 # answer is the nearest configurations to it.
@@ -181,8 +192,8 @@ check "a chart and a stage before '--': exit code" "0" "$?"
 check "a chart before '--' is drawn" "SVG" "$(file -b "$work/ended.svg" | grep -o SVG)"
 help=$("$tool" --help)
 check "--help: exit code" "0" "$?"
-for part in "spacing of the microphones in cm" "in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
-    "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output, the chart or the sound file could not be written, 2 wrong options" \
+for part in "spacing between the microphones in cm" "axis angle in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
+    "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output, the chart or the audio example could not be written, 2 wrong options" \
     "--listen FILE" "--headphones" "--sources A,B,..." \
     "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"

@@ -142,7 +142,7 @@ Pieces piecesOf(const QString& d)
 struct Svg {
     // Stroked paths by stroke colour, in the order drawn.
     std::vector<std::pair<QString, Pieces>> paths;
-    // The line of each label "N °" by colour: the path of its colour drawn just before it.
+    // The line of each label "N°" by colour: the path of its colour drawn just before it.
     std::map<std::pair<QString, QString>, Pieces> labelled;
     QStringList texts;
 };
@@ -162,7 +162,7 @@ Svg readSvg(const QString& file)
     };
     std::vector<Group> groups;
     QXmlStreamReader xml(&input);
-    const QRegularExpression label(QStringLiteral("^\\d+ °$"));
+    const QRegularExpression label(QStringLiteral("^\\d+°$"));
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("g")) {
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(svg.labelled.size() > 3);
         for (const auto& [key, pieces] : svg.labelled) {
             const int panel = key.second == colourOf(0) ? 0 : 1;
-            const int level = key.first.section(' ', 0, 0).toInt();
+            const int level = key.first.chopped(1).toInt();
             for (const QPolygonF& piece : pieces) {
                 for (const QPointF& point : piece) {
                     QString where;
@@ -345,7 +345,7 @@ private slots:
                          qPrintable(what + QStringLiteral(" overlaps %1 °").arg(places[j].level)));
             }
             const auto own =
-                svg.labelled.find({QString::number(place.level) + QStringLiteral(" °"), colourOf(place.panel)});
+                svg.labelled.find({QString::number(place.level) + QStringLiteral("°"), colourOf(place.panel)});
             QVERIFY2(own != svg.labelled.end(), qPrintable(what + " has no line"));
             // On its line, in a gap: its own line ends at the label's edge (and the line's points lie on
             // its angle, as svgLinesLieOnTheirAngle holds).
@@ -546,16 +546,16 @@ private slots:
                                                    "Ordnung, feste Polynome für Laufzeit- und Pegelanteil; Raum, "
                                                    "Entfernung und reale Kapseln fehlen.");
         const QStringList curveTexts = readSvg(chartFile(curve, QStringLiteral("curve.svg"))).texts;
-        for (const QString& text : {QStringLiteral("Lokalisationskurve – 17 cm, 110 °, Niere"),
-                                    QStringLiteral("34 ° → 68 °"), QStringLiteral("47 ° → 94 °"), assumptions}) {
+        for (const QString& text : {QStringLiteral("Lokalisationskurve – 17 cm, 110°, Niere"),
+                                    QStringLiteral("34° → 68°"), QStringLiteral("47° → 94°"), assumptions}) {
             QVERIFY2(curveTexts.contains(text), qPrintable(text));
         }
         const QStringList patternTexts =
             readSvg(chartFile({"--pattern", "2", "--micab", "17", "--micalpha", "110"}, QStringLiteral("ortf.svg")))
                 .texts;
         for (const QString& text :
-             {QStringLiteral("Achsenwinkel (°)"), QStringLiteral("Abstand (cm)"), QStringLiteral("17 cm, 110 °: 94 °"),
-              QStringLiteral("Markiert: 17 cm, 110 °, Niere – Aufnahmewinkel 94 °, 75 %: 68 °"), assumptions}) {
+             {QStringLiteral("Achsenwinkel (°)"), QStringLiteral("Abstand (cm)"), QStringLiteral("17 cm, 110°: 94°"),
+              QStringLiteral("Markiert: 17 cm, 110°, Niere – Aufnahmewinkel 94°, 75 %: 68°"), assumptions}) {
             QVERIFY2(patternTexts.contains(text), qPrintable(text));
         }
         QVERIFY(!patternTexts.contains(QStringLiteral("Winkel (°)")));
@@ -579,7 +579,7 @@ private slots:
             readSvg(chartFile({"--curve", "--micab", "35", "--micalpha", "0", "--pattern", "0"},
                               QStringLiteral("omni35.curve.svg")))
                 .texts;
-        for (const QString& text : {QStringLiteral("Lokalisationskurve – 35 cm, 0 °, ") + omni,
+        for (const QString& text : {QStringLiteral("Lokalisationskurve – 35 cm, 0°, ") + omni,
                                     QStringLiteral("Aufnahmewinkel ") + worded(angles.angle100) +
                                         QStringLiteral(", 75 %: ") + worded(angles.angle75)}) {
             QVERIFY2(curveTexts.contains(text), qPrintable(text + QStringLiteral(" among ") + curveTexts.join(" | ")));
@@ -589,10 +589,10 @@ private slots:
             readSvg(chartFile({"--pattern", "0", "--micab", "35", "--micalpha", "0"}, QStringLiteral("omni35.svg")))
                 .texts;
         for (const QString& text :
-             {QStringLiteral("Aufnahmewinkel 100 % – ") + omni, QStringLiteral("Aufnahmewinkel 75 % – ") + omni,
-              QStringLiteral("35 cm, 0 °: ") + worded(angles.angle100),
-              QStringLiteral("35 cm, 0 °: ") + worded(angles.angle75),
-              QStringLiteral("Markiert: 35 cm, 0 °, ") + omni + QStringLiteral(" – Aufnahmewinkel ") +
+             {QStringLiteral("SRA 100 % – ") + omni, QStringLiteral("SRA 75 % – ") + omni,
+              QStringLiteral("35 cm, 0°: ") + worded(angles.angle100),
+              QStringLiteral("35 cm, 0°: ") + worded(angles.angle75),
+              QStringLiteral("Markiert: 35 cm, 0°, ") + omni + QStringLiteral(" – Aufnahmewinkel ") +
                   worded(angles.angle100) + QStringLiteral(", 75 %: ") + worded(angles.angle75)}) {
             QVERIFY2(patternTexts.contains(text),
                      qPrintable(text + QStringLiteral(" among ") + patternTexts.join(" | ")));
@@ -643,10 +643,14 @@ private slots:
         const std::pair<const char*, const char*> expected[] = {
             {"Aufnahmewinkel – Hyperniere", "Stereo recording angle (SRA) – Hypercardioid"},
             {"Abstand (cm)", "Spacing (cm)"},
-            {"Achsenwinkel (°)", "Angle between the axes (°)"},
-            {"0 cm, 0 °: nie", "0 cm, 0 °: never"},
-            {"Lokalisationskurve – 17 cm, 110 °, Niere", "Localisation curve – 17 cm, 110 °, Cardioid"},
-            {"Aufnahmewinkel 94 °, 75 %: 68 °", "Recording angle 94 °, 75 %: 68 °"},
+            {"Achsenwinkel (°)", "Axis angle (°)"},
+            {"0 cm, 0°: nicht erreicht", "0 cm, 0°: not reached"},
+            {"Lokalisationskurve – 17 cm, 110°, Niere", "Localisation curve – 17 cm, 110°, Cardioid"},
+            {"Aufnahmewinkel 94°, 75 %: 68°", "Recording angle 94°, 75 %: 68°"},
+            {"Quellenwinkel (°)", "Source angle (°)"},
+            {"Auslenkung (%)", "Phantom source shift (%)"},
+            {"Laufzeitanteil", "time-difference share"},
+            {"Pegelanteil", "level-difference share"},
         };
         for (const auto& [german, inEnglish] : expected) {
             const QString text = QString::fromUtf8(english ? inEnglish : german);
@@ -667,15 +671,16 @@ private slots:
         };
         const std::set<QString> germanWords = wordsOf(textsOf({QStringLiteral("LANG=C")}));
         // The units, and "in" that both languages spell alike.
-        const std::set<QString> shared{"cm", "m", "s", "in"};
+        const std::set<QString> shared{"cm", "m", "s", "in", "sra"};
         for (const QString& word : wordsOf(texts)) {
             QVERIFY2(!germanWords.count(word) || shared.count(word), qPrintable(word + " is German"));
         }
     }
 
     // The longer words of either language stay on the sheet: nothing is drawn in its right margin, where
-    // a text too long for its row would run out, nor in its bottom margin. The curve of a pair whose
-    // 75 % angle is never reached has the longest row under its plot.
+    // a text too long for its row would run out, nor in its bottom margin, nor in its left margin,
+    // where the up axis's title stands nearest to the edge. The curve of a pair whose 75 % angle is
+    // never reached has the longest row under its plot.
     void textStaysOnTheSheet_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -698,10 +703,14 @@ private slots:
         QVERIFY(dir_.isValid());
         const QImage image(chartFile(options, QStringLiteral("margin.png"), {QStringLiteral("LANG=") + language}));
         QCOMPARE(image.size(), chart::pngSize(sheet.width(), sheet.height()));
+        const int left = int(8 * chart::kPngScale);
         const int right = int((sheet.width() - 16) * chart::kPngScale);
         const int bottom = int((sheet.height() - 8) * chart::kPngScale);
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = y < bottom ? right : 0; x < image.width(); ++x) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (y < bottom && x >= left && x < right) {
+                    continue;
+                }
                 QVERIFY2(qGray(image.pixel(x, y)) > 250,
                          qPrintable(QStringLiteral("drawn at (%1, %2) of %3 × %4 pixels")
                                         .arg(x)

@@ -2,12 +2,13 @@
 // numbers, the spoken angles and the charts' angles for the configurations where the rules differ
 // (an angle reached, "at least 180", 75 % never reached, both at 180), each preset and each pattern.
 // The window's, the chart's and the page's tests hold what they show to these functions.
+#include "localecheck.h"
 #include "model/recordingangle.h"
+#include "planning/glossary.h"
 #include "planning/language.h"
 #include "planning/listening.h"
 #include "planning/presets.h"
 #include "planning/wording.h"
-#include "localecheck.h"
 
 #include <QTest>
 
@@ -38,10 +39,7 @@ class TstWording : public QObject
 private slots:
     // The tests run again in a German and an English locale: a number read by the user's locale would
     // pass unseen in the C locale.
-    void initTestCase()
-    {
-        requireLocaleFromEnvironment();
-    }
+    void initTestCase() { requireLocaleFromEnvironment(); }
 
     void wordsOfAPair_data()
     {
@@ -58,25 +56,25 @@ private slots:
         // clang-format off
         QTest::newRow("65/0/2 both reached") << 65 << 0 << 2
             << "SRA 100% = 106 °" << "SRA   75% = 52 °" << "106°" << "52°"
-            << "100 %: 106 Grad, 75 %: 52 Grad" << "106 °" << "52 °";
+            << "100 %: 106 Grad, 75 %: 52 Grad" << "106°" << "52°";
         QTest::newRow("35/0/0 full angle at least 180") << 35 << 0 << 0
             << "SRA 100% ≥ 180 °" << "SRA   75% = 106 °" << "≥ 180°" << "106°"
-            << "100 %: mindestens 180 Grad, 75 %: 106 Grad" << "≥ 180 °" << "106 °";
+            << "100 %: mindestens 180 Grad, 75 %: 106 Grad" << "≥ 180°" << "106°";
         QTest::newRow("0/63/2 both at least 180") << 0 << 63 << 2
             << "SRA 100% ≥ 180 °" << "SRA   75% ≥ 180 °" << "≥ 180°" << "≥ 180°"
-            << "100 %: mindestens 180 Grad, 75 %: mindestens 180 Grad" << "≥ 180 °" << "≥ 180 °";
+            << "100 %: mindestens 180 Grad, 75 %: mindestens 180 Grad" << "≥ 180°" << "≥ 180°";
         QTest::newRow("0/100/2 75 % reached, full not") << 0 << 100 << 2
             << "SRA 100% ≥ 180 °" << "SRA   75% = 128 °" << "≥ 180°" << "128°"
-            << "100 %: mindestens 180 Grad, 75 %: 128 Grad" << "≥ 180 °" << "128 °";
+            << "100 %: mindestens 180 Grad, 75 %: 128 Grad" << "≥ 180°" << "128°";
         QTest::newRow("0/0/1 75 % never reached") << 0 << 0 << 1
             << "SRA 100% ≥ 180 °" << "" << "≥ 180°" << "nicht erreicht"
-            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180 °" << "nie";
+            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180°" << "nicht erreicht";
         QTest::newRow("0/0/4 figure-of-eight, 75 % never reached") << 0 << 0 << 4
             << "SRA 100% ≥ 180 °" << "" << "≥ 180°" << "nicht erreicht"
-            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180 °" << "nie";
+            << "100 %: mindestens 180 Grad, 75 % wird nicht erreicht" << "≥ 180°" << "nicht erreicht";
         QTest::newRow("0/180/4 figure-of-eight, rear lobes") << 0 << 180 << 4
             << "SRA 100% = 46 °" << "SRA   75% = 32 °" << "46°" << "32°"
-            << "100 %: 46 Grad, 75 %: 32 Grad" << "46 °" << "32 °";
+            << "100 %: 46 Grad, 75 %: 32 Grad" << "46°" << "32°";
         // clang-format on
     }
 
@@ -114,11 +112,11 @@ private slots:
         QTest::addColumn<QString>("charted");
         // clang-format off
         QTest::newRow("65/0/2 both reached") << 65 << 0 << 2 << "52°"
-            << "100 %: 106 degrees, 75 %: 52 degrees" << "Recording angle 106 °, 75 %: 52 °";
+            << "100 %: 106 degrees, 75 %: 52 degrees" << "Recording angle 106°, 75 %: 52°";
         QTest::newRow("35/0/0 full angle at least 180") << 35 << 0 << 0 << "106°"
-            << "100 %: at least 180 degrees, 75 %: 106 degrees" << "Recording angle ≥ 180 °, 75 %: 106 °";
+            << "100 %: at least 180 degrees, 75 %: 106 degrees" << "Recording angle ≥ 180°, 75 %: 106°";
         QTest::newRow("0/0/1 75 % never reached") << 0 << 0 << 1 << "not reached"
-            << "100 %: at least 180 degrees, 75 % is not reached" << "Recording angle ≥ 180 °, 75 %: never";
+            << "100 %: at least 180 degrees, 75 % is not reached" << "Recording angle ≥ 180°, 75 %: not reached";
         // clang-format on
     }
 
@@ -167,13 +165,13 @@ private slots:
         const FieldWords& spacing = spacingField(Language::English);
         const FieldWords& angle = angleField(Language::English);
         QCOMPARE(q(fieldText(spacing, 65)), QString("Spacing: 65 cm"));
-        QCOMPARE(q(fieldText(angle, 110)), QString::fromUtf8("Angle: 110 °"));
+        QCOMPARE(q(fieldText(angle, 110)), QString::fromUtf8("Angle: 110°"));
         QCOMPARE(readField(spacing, "Spacing: 500 cm"), 300);
         QCOMPARE(readField(spacing, "Spacing: 17.5"), 18);
         QCOMPARE(readField(angle, "Angle: 95"), 95);
         QCOMPARE(readField(angle, "Winkel: 95"), 0); // the German prefix is no number in English
         QCOMPARE(QString::fromUtf8(spacing.name.data(), qsizetype(spacing.name.size())), QString("Spacing in cm"));
-        QCOMPARE(QString::fromUtf8(angle.name.data(), qsizetype(angle.name.size())), QString("Angle in degrees"));
+        QCOMPARE(QString::fromUtf8(angle.name.data(), qsizetype(angle.name.size())), QString("Axis angle in degrees"));
         QCOMPARE(&spacingField(Language::German), &kSpacingField);
         QCOMPARE(&angleField(Language::German), &kAngleField);
     }
@@ -336,6 +334,43 @@ private slots:
             QCOMPARE(n.angles.angle100, 180);
         }
         QVERIFY(!wide.pairs.empty());
+    }
+
+    // The stage question's sentence for every pattern, as a German engineer writes it: the pattern in
+    // the dative plural after "aus", "ihn" and "ihm" standing for the Aufnahmewinkel; and in English.
+    void stageSentences_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("exactGerman");
+        QTest::addColumn<QString>("nearestGerman");
+        QTest::addColumn<QString>("exactEnglish");
+        QTest::addColumn<QString>("nearestEnglish");
+        const QString needs = QStringLiteral("Die Bühne braucht einen Aufnahmewinkel von 74°. ");
+        const QString needsEn = QStringLiteral("The stage needs a recording angle of 74°. ");
+        const auto row = [&](int pattern, const char* german, const char* english) {
+            const QString de = needs + QStringLiteral("Paare aus ") + QString::fromUtf8(german);
+            const QString en = needsEn + QString::fromUtf8(english) + QStringLiteral(" pairs that ");
+            QTest::addRow("%d", pattern) << pattern << de + QStringLiteral(", die ihn ergeben:")
+                                         << de + QString::fromUtf8(", die ihm am nächsten kommen:")
+                                         << en + QStringLiteral("give it:") << en + QStringLiteral("come closest:");
+        };
+        row(0, "Kugeln", "Omni");
+        row(1, "breiten Nieren", "Wide cardioid");
+        row(2, "Nieren", "Cardioid");
+        row(3, "Hypernieren", "Hypercardioid");
+        row(4, "Achten", "Figure-of-eight");
+    }
+    void stageSentences()
+    {
+        QFETCH(int, pattern);
+        QFETCH(QString, exactGerman);
+        QFETCH(QString, nearestGerman);
+        QFETCH(QString, exactEnglish);
+        QFETCH(QString, nearestEnglish);
+        QCOMPARE(q(stageSentence(74, true, pattern, Language::German)), exactGerman);
+        QCOMPARE(q(stageSentence(74, false, pattern, Language::German)), nearestGerman);
+        QCOMPARE(q(stageSentence(74, true, pattern, Language::English)), exactEnglish);
+        QCOMPARE(q(stageSentence(74, false, pattern, Language::English)), nearestEnglish);
     }
 };
 
