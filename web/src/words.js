@@ -69,7 +69,7 @@ const WORDS = {
     linkHolds: { de: 'Die Adresse dieser Seite enthält das Paar: ', en: "This page's address stores the pair: " },
     linkText: { de: 'Link zu diesem Paar', en: 'Link to this pair' },
     modelNote: {
-        de: 'Ein Planungsmodell, keine Messung: einfache Näherungen für Laufzeit- und Pegelunterschied, Raum und ' +
+        de: 'Ein Planungsmodell, keine Messung: einfache Näherungen für Laufzeit- und Pegelunterschied; Raum und ' +
             'echte Kapseln sind nicht modelliert.',
         en: 'A planning model, not a measurement: simple approximations of the time and level differences; neither ' +
             'the room nor real capsules are modelled.',
