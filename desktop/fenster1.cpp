@@ -138,9 +138,10 @@ void Fenster1::CreateControls()
     // slider's name follows the pattern. The two labels are read by their own text ("Char. 0.5",
     // "ORTF"), so they have no fixed name.
     describe(canvas1_, tr("Szene mit Aufnahmewinkeln"), QString());
-    staticText2_->setAccessibleDescription(tr("Gewählte Technik"));
+    staticText2_->setAccessibleDescription(tr("Gewählte Anordnung"));
     describe(slider1_, tr("Abstand"), QString());
-    describe(slider2_, tr("Winkel"), QString());
+    // The field shows "Winkel:"; everywhere else it is the Achsenwinkel.
+    describe(slider2_, tr("Achsenwinkel"), QString());
     describe(slider3_, tr("Richtcharakteristik"), QString());
     describe(canvas2_, tr("Symbol der Richtcharakteristik"), tr("Polardiagramm der gewählten Richtcharakteristik"));
     describe(editField1_, ui::text(spacingWords.name), QString());

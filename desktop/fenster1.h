@@ -133,6 +133,8 @@ public:
     bool _HoerprobeKopfhoerer_Action();
     bool _HoerprobeAnhalten_Action();
     bool _HoerprobeSpeichern_Action();
+    bool _HoerprobeUeber_Action();
+    static QString hoerprobeAbout(); // the text the about item shows
     bool saveHoerprobe(const QString& path);
     Hoerprobe* hoerprobe() const { return hoerprobe_; }
 

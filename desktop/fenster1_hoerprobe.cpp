@@ -4,6 +4,8 @@
 #include "desktop/fenster1.h"
 
 #include "desktop/hoerprobe.h"
+#include "desktop/uilanguage.h"
+#include "planning/listening.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -51,6 +53,34 @@ bool Fenster1::_HoerprobeSpeichern_Action()
     if (!path.isEmpty()) {
         saveHoerprobe(path);
     }
+    return true;
+}
+
+// What the row is, and whose measurements the headphone render hears through: their authors are named
+// wherever it is used, here where the listening is, in full view.
+QString Fenster1::hoerprobeAbout()
+{
+    return tr("Die Hörprobe spielt eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie "
+              "das Paar sie nach dem Modell aufnimmt: über Lautsprecher bei ±30° oder über Kopfhörer.") +
+           QStringLiteral("\n\n") + QString::fromUtf8(planning::listening::headResponsesCredit(ui::language()));
+}
+
+bool Fenster1::_HoerprobeUeber_Action()
+{
+    // One such window at a time; the menu brings it to the front again.
+    for (auto* open : findChildren<QMessageBox*>(QStringLiteral("HoerprobeInfo"))) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return true;
+        }
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Information, tr("Über die Hörprobe"), hoerprobeAbout(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("HoerprobeInfo"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
     return true;
 }
 

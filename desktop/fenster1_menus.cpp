@@ -21,6 +21,7 @@ void Fenster1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("HoerprobeKopfhoerer"), [this] { return _HoerprobeKopfhoerer_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeAnhalten"), [this] { return _HoerprobeAnhalten_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeSpeichern"), [this] { return _HoerprobeSpeichern_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeUeber"), [this] { return _HoerprobeUeber_Action(); });
 }
 
 bool Fenster1::_AblageSchließen_Action()

@@ -24,7 +24,7 @@ void Fenster1::rememberAngles(const model::SearchResult& result)
     spokenAngles = QString::fromStdString(planning::spokenAngles(planning::anglesOf(result), ui::language()));
     //: The scene's description: the spoken angles, then the spacing and the axis angle
     canvas1_->setAccessibleDescription(
-        tr("Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.")
+        tr("Aufnahmewinkel %1. Abstand %2 cm, Achsenwinkel %3 Grad.")
             .arg(spokenAngles, QString::number(micab), QString::number(micalpha))); // one pass: the angles hold "%"
 
     // A drag step is not spoken: the angles are spoken once, when the microphone is let go.
@@ -51,7 +51,7 @@ void Fenster1::speakAngles(bool aloud)
         {slider2_, ui::text(planning::angleField(ui::language()).hint)},
         {slider3_, QString::fromStdString(planning::patternChoices(ui::language()))},
         {editField1_, tr("Abstand eingeben und mit der Eingabetaste übernehmen")},
-        {editField2_, tr("Winkel eingeben und mit der Eingabetaste übernehmen")},
+        {editField2_, tr("Achsenwinkel eingeben und mit der Eingabetaste übernehmen")},
     };
     for (const auto& [control, hint] : hints) {
         control->setAccessibleDescription(spokenAngles + QStringLiteral(". ") + hint);

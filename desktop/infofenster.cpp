@@ -1,13 +1,10 @@
 #include "infofenster.h"
 
-#include "desktop/uilanguage.h"
-
 #include "desktop/menubar1.h"
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/widgets/canvas.h"
 #include "desktop/widgets/controlstyle.h"
 #include "desktop/windowregistry.h"
-#include "planning/listening.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,10 +13,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,26 +38,21 @@ InfoFenster::~InfoFenster()
 QString InfoFenster::infoText()
 {
     return tr("Info zu Tondora\n\n"
-               "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
-               "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können "
-               "alternativ "
-               "auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der "
-               "Laut-sprecherbasis "
-               "lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in "
-               "Rot "
-               "gezeigt.\n\n"
-               "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis "
-               "180° "
-               "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden "
-               "in "
-               "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, "
-               "kann "
-               "hier das live-update auch ausgeschaltet werden.\n\n"
-               // The listening menu came later; its dummy-head measurements are free to use when their authors
-               // are named.
-               "Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie "
-               "nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. ") +
-           QString::fromUtf8(planning::listening::headResponsesCredit(ui::language()));
+              "Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer "
+              "Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können "
+              "alternativ "
+              "auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der "
+              "Laut-sprecherbasis "
+              "lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75 %) in "
+              "Rot "
+              "gezeigt.\n\n"
+              "Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis "
+              "180° "
+              "ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden "
+              "in "
+              "einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, "
+              "kann "
+              "hier das live-update auch ausgeschaltet werden.");
 }
 
 void InfoFenster::Layout()
@@ -115,6 +109,7 @@ void InfoFenster::CreateControls()
     checkBox1_ = new QCheckBox(tr("live drag"), this);
     checkBox1_->setGeometry(309, 274, 89, 25);
     checkBox1_->setChecked(true);
+    fitCaption(checkBox1_);
 
     describe(canvas1_, tr("Logo von Velmor"), QString());
     describe(staticText2_, tr("Rechtehinweis"), QString());
@@ -124,6 +119,31 @@ void InfoFenster::CreateControls()
 
     QWidget::setTabOrder(editField1_, canvas1_);
     QWidget::setTabOrder(okButton_, checkBox1_);
+}
+
+// A caption longer than the German one (the English "Update while dragging") breaks at a blank into
+// two lines, and the box takes the free room between the logo and the window's edge for them.
+void InfoFenster::fitCaption(QCheckBox* box)
+{
+    const QString caption = box->text();
+    const int indicator =
+        std::max(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box), box->iconSize().width()) + 8;
+    if (box->fontMetrics().horizontalAdvance(caption) <= box->width() - indicator) {
+        return;
+    }
+    const int right = box->geometry().right();
+    const int left = canvas1_->geometry().right() + 4;
+    const int lines = 2 * box->fontMetrics().lineSpacing() + 4;
+    box->setGeometry(left, box->y() + box->height() / 2 - lines / 2, right - left + 1, lines);
+    // Break at the last blank that leaves a first line fitting the box.
+    QString wrapped = caption;
+    for (qsizetype blank = caption.lastIndexOf(u' '); blank > 0; blank = caption.lastIndexOf(u' ', blank - 1)) {
+        if (box->fontMetrics().horizontalAdvance(caption.left(blank)) <= box->width() - indicator) {
+            wrapped[blank] = u'\n';
+            break;
+        }
+    }
+    box->setText(wrapped);
 }
 
 void InfoFenster::AddMenuHandlers()

@@ -45,6 +45,7 @@ protected:
 private:
     void Layout();
     void CreateControls();
+    void fitCaption(QCheckBox* box);
     void AddMenuHandlers();
     void clearTitleOnScreen();
     void showSelection(bool shown);

@@ -54,7 +54,7 @@ saw_add_gui_test(tst_translation)
 saw_add_gui_test(tst_english)
 target_compile_definitions(tst_english PRIVATE SAW_GERMAN_WORDS="${CMAKE_CURRENT_SOURCE_DIR}/german_words.txt")
 set_tests_properties(tst_english PROPERTIES ENVIRONMENT
-                     "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
+                     "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LANG=en_GB.UTF-8;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
 
 # End-to-end: the real executable in an X window under Xvfb, driven from outside.
 find_package(X11 REQUIRED)

@@ -3,9 +3,13 @@
 
 #include "desktop/scene/bundlepictures.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QWidget>
 
 // Key presses carrying each character, also those without a key of their own on the keyboard.
@@ -48,4 +52,24 @@ inline bool canvasShowsSymbol(QWidget* canvas, const QImage& symbol)
 {
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == expectedSymbolCanvas(canvas, symbol, qRound(shown.devicePixelRatio()));
+}
+
+// Whether the last character of a text is in view without scrolling: the end of a plain text edit's
+// document inside its viewport, or a word-wrapped label's text, laid out in the label's contents, not
+// running below them, with the label itself inside its window.
+inline bool lastCharacterShown(QPlainTextEdit* edit)
+{
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    return edit->viewport()->rect().contains(edit->cursorRect(end));
+}
+
+inline bool lastCharacterShown(const QLabel* label)
+{
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QRect used =
+        label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+    const QRect inWindow(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+    return used.bottom() <= room.bottom() && label->window()->rect().contains(inWindow) && label->isVisible();
 }

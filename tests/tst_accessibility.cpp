@@ -52,11 +52,11 @@ private slots:
         const std::pair<QWidget*, QString> names[] = {
             {window->Canvas1(), QStringLiteral("Szene mit Aufnahmewinkeln")},
             {window->Slider1(), QStringLiteral("Abstand")},
-            {window->Slider2(), QStringLiteral("Winkel")},
+            {window->Slider2(), QStringLiteral("Achsenwinkel")},
             {window->Slider3(), QStringLiteral("Richtcharakteristik: Niere")},
             {window->Canvas2(), QStringLiteral("Symbol der Richtcharakteristik")},
             {window->EditField1(), QStringLiteral("Abstand in cm")},
-            {window->EditField2(), QStringLiteral("Winkel in Grad")},
+            {window->EditField2(), QStringLiteral("Achsenwinkel in Grad")},
             {window->PushButton2(), QStringLiteral("Info")},
             {window->StaticText1(), QStringLiteral("Char. 0.5")}, // the label's own text
             {info, QStringLiteral("Info zu Tondora")},
@@ -79,16 +79,16 @@ private slots:
     void sceneDescriptionSaysTheAngles()
     {
         QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
-                 QStringLiteral("Aufnahmewinkel 100 %: 106 Grad, 75 %: 52 Grad. Abstand 65 cm, Winkel 0 Grad."));
+                 QStringLiteral("Aufnahmewinkel 100 %: 106 Grad, 75 %: 52 Grad. Abstand 65 cm, Achsenwinkel 0 Grad."));
         QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier); // ab 35 cm: 100 % never reached
-        QCOMPARE(
-            accessibleText(window->Canvas1(), QAccessible::Description),
-            QStringLiteral("Aufnahmewinkel 100 %: mindestens 180 Grad, 75 %: 106 Grad. Abstand 35 cm, Winkel 0 Grad."));
+        QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
+                 QStringLiteral(
+                     "Aufnahmewinkel 100 %: mindestens 180 Grad, 75 %: 106 Grad. Abstand 35 cm, Achsenwinkel 0 Grad."));
         window->micab = 0;
         window->Updateab();
         QCOMPARE(accessibleText(window->Canvas1(), QAccessible::Description),
                  QStringLiteral("Aufnahmewinkel 100 %: mindestens 180 Grad, 75 % wird nicht erreicht. "
-                                "Abstand 0 cm, Winkel 0 Grad."));
+                                "Abstand 0 cm, Achsenwinkel 0 Grad."));
     }
 
     // After each change from the keyboard every value control carries the new angles, and the

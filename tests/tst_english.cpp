@@ -9,11 +9,13 @@
 
 #include "desktop/infofenster.h"
 #include "desktop/menubar1.h"
+#include "desktop/menuhandlers.h"
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/uilanguage.h"
 #include "desktop/widgets/canvas.h"
 #include "desktop/windowregistry.h"
 #include "guitest.h"
+#include "planning/listening.h"
 #include "planning/wording.h"
 #include "shared/systemlanguage.h"
 
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -85,8 +89,8 @@ QStringList germanIn(const QString& text)
 // Every text a widget shows or gives a screen reader, with where it came from.
 void collectTexts(QWidget* widget, QList<QPair<QString, QString>>& texts)
 {
-    const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
-                          widget->objectName();
+    const QString where =
+        QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
     if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget)) {
         texts.append({where + QStringLiteral(" name"), a->text(QAccessible::Name)});
         texts.append({where + QStringLiteral(" description"), a->text(QAccessible::Description)});
@@ -146,14 +150,33 @@ QStringList cutTexts(QWidget* top)
         } else {
             continue;
         }
-        if (!text.isEmpty() && w->fontMetrics().horizontalAdvance(text) > room) {
-            cut << QStringLiteral("%1 \"%2\" (%3 px for %4 px)")
+        // A caption may take more lines where its box is high enough for them.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines) {
+            widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+        }
+        const int high = int(lines.size()) * w->fontMetrics().lineSpacing();
+        if (!text.isEmpty() && (widest > room || high > w->contentsRect().height())) {
+            cut << QStringLiteral("%1 \"%2\" (%3 × %4 px for %5 × %6 px)")
                        .arg(w->objectName(), text)
-                       .arg(w->fontMetrics().horizontalAdvance(text))
-                       .arg(room);
+                       .arg(widest)
+                       .arg(high)
+                       .arg(room)
+                       .arg(w->contentsRect().height());
         }
     }
     return cut;
+}
+
+QMessageBox* shownBox(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible()) {
+            return qobject_cast<QMessageBox*>(w);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -254,7 +277,7 @@ private slots:
 
         // What a reader is told is English too, and the menus carry the English words.
         QCOMPARE(MenuBar1::shared()->item("AblageBeenden")->text(), QString("Quit"));
-        QCOMPARE(MenuBar1::shared()->item("HoerprobeSpeichern")->text(), QString::fromUtf8("Save as &Audio File …"));
+        QCOMPARE(MenuBar1::shared()->item("HoerprobeSpeichern")->text(), QString::fromUtf8("Save as &Audio File…"));
         QCOMPARE(window->EditField1()->accessibleName(), QString("Spacing in cm"));
         QVERIFY(window->Canvas1()->accessibleDescription().startsWith("Recording angle 100 %: "));
         QCOMPARE(info->accessibleName(), QString("About Tondora"));
@@ -296,6 +319,51 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
+    // The program's messages in English where they appear: without a sound server (the test's
+    // environment names none that exists) the window says so in English; the audio example's about
+    // window says what it is and credits the dummy head's makers in English, in view; and the English
+    // info text is whole in its box, as the German one is.
+    void messagesInEnglish()
+    {
+        QVERIFY(qEnvironmentVariable("PULSE_SERVER").contains("no-such-server"));
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeLautsprecher")));
+        QMessageBox* failed = shownBox(QStringLiteral("HoerprobeMeldung"));
+        QVERIFY(failed != nullptr);
+        QCOMPARE(failed->text(), QStringLiteral("No audio output found. Playback needs a sound server (PulseAudio or "
+                                                "PipeWire); everything else still works."));
+        QCOMPARE(failed->windowTitle(), QStringLiteral("Audio Example"));
+        failed->close();
+
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeUeber")));
+        QMessageBox* about = shownBox(QStringLiteral("HoerprobeInfo"));
+        QVERIFY(about != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QCOMPARE(about->windowTitle(), QStringLiteral("About the Audio Example"));
+        const QString credit = QString::fromUtf8(planning::listening::headResponsesCredit(planning::Language::English));
+        QLabel* shown = nullptr;
+        for (QLabel* label : about->findChildren<QLabel*>()) {
+            shown = label->text().endsWith(credit) ? label : shown;
+        }
+        QVERIFY2(shown != nullptr, qPrintable(about->text()));
+        QVERIFY(shown->text().startsWith(QStringLiteral("The audio example plays a row of sources")));
+        QVERIFY(lastCharacterShown(shown));
+        const QStringList german = germanOnScreen({about});
+        QVERIFY2(german.isEmpty(), qPrintable(german.join('\n')));
+        about->close();
+
+        InfoFenster* info = windows::instance<InfoFenster>();
+        info->show();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        QVERIFY(info->EditField1()->toPlainText().contains(
+            QStringLiteral("The 75 % stereo recording angle (SRA 75 %) is shown in red.")));
+        QVERIFY(lastCharacterShown(info->EditField1()));
+        // One name for the switch: in the text, on the box and for a screen reader.
+        QVERIFY(info->EditField1()->toPlainText().contains(QString::fromUtf8("“Update while dragging”")));
+        QCOMPARE(info->CheckBox1()->text().simplified(), QStringLiteral("Update while dragging"));
+        QCOMPARE(info->CheckBox1()->accessibleName(), QStringLiteral("Update while dragging"));
+        info->hide();
+    }
+
     // A value typed into the English field is read with the English prefix, and written back with it.
     void typedWithTheEnglishPrefix()
     {
@@ -311,7 +379,7 @@ private slots:
         typeText(window->EditField2(), QStringLiteral("Angle: 250"));
         QTest::keyClick(window->EditField2(), Qt::Key_Return);
         QCOMPARE(window->Slider2()->value(), 180);
-        QCOMPARE(window->EditField2()->text(), QString::fromUtf8("Angle: 180 °"));
+        QCOMPARE(window->EditField2()->text(), QString::fromUtf8("Angle: 180°"));
     }
 
     // The scene shows the orchestra whose sections are named in English where the two pictures differ.
@@ -333,14 +401,17 @@ private slots:
                 }
                 // The scene keeps 16 bits of each colour: compare the high bits.
                 const auto near = [](QRgb a, QRgb b) {
-                    return qAbs(qRed(a) - qRed(b)) < 9 && qAbs(qGreen(a) - qGreen(b)) < 5 && qAbs(qBlue(a) - qBlue(b)) < 9;
+                    return qAbs(qRed(a) - qRed(b)) < 9 && qAbs(qGreen(a) - qGreen(b)) < 5 &&
+                           qAbs(qBlue(a) - qBlue(b)) < 9;
                 };
                 likeEnglish += near(shown.pixel(x, y), en.pixel(x, y)) ? 1 : 0;
                 likeGerman += near(shown.pixel(x, y), de.pixel(x, y)) ? 1 : 0;
             }
         }
-        QVERIFY2(likeEnglish > 1000 && likeGerman < likeEnglish / 10,
-                 qPrintable(QStringLiteral("%1 pixels as the English picture, %2 as the German").arg(likeEnglish).arg(likeGerman)));
+        QVERIFY2(
+            likeEnglish > 1000 && likeGerman < likeEnglish / 10,
+            qPrintable(
+                QStringLiteral("%1 pixels as the English picture, %2 as the German").arg(likeEnglish).arg(likeGerman)));
     }
 };
 

@@ -1,10 +1,13 @@
 // The "Hörprobe" menu on a real window without a sound server: one German message, no hang, and the
-// window goes on answering; and the row saved as WAV and FLAC, read back with libsndfile, or refused
-// whole with the reason.
+// window goes on answering; what the row is and whose measurements it uses, in view; and the row saved
+// as WAV and FLAC, read back with libsndfile, or refused whole with the reason.
 #include "windowtest.h"
 
 #include "desktop/hoerprobe.h"
+#include "desktop/infofenster.h"
 #include "desktop/menuhandlers.h"
+#include "desktop/windowregistry.h"
+#include "guitest.h"
 #include "planning/listening.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,14 +31,23 @@ using namespace planning::listening;
 
 namespace {
 
-QMessageBox* message()
+QMessageBox* message(const QString& name = QStringLiteral("HoerprobeMeldung"))
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("HoerprobeMeldung") && w->isVisible()) {
+        if (w->objectName() == name && w->isVisible()) {
             return qobject_cast<QMessageBox*>(w);
         }
     }
     return nullptr;
+}
+
+int shownCount(const QString& name)
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        count += w->objectName() == name && w->isVisible() ? 1 : 0;
+    }
+    return count;
 }
 
 struct Read {
@@ -82,6 +95,41 @@ private slots:
         // Stop with nothing playing is no fault.
         QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeAnhalten")));
         box->close();
+    }
+
+    // "Über die Hörprobe …" says what the row is and, in full view, whose measurements the headphones
+    // hear through; a second call brings back the same window. The info window holds the program's
+    // three paragraphs, all in view, and not the credit.
+    void aboutShowsTheCreditUnscrolled()
+    {
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeUeber")));
+        QMessageBox* box = message(QStringLiteral("HoerprobeInfo"));
+        QVERIFY(box != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const QString credit = QString::fromUtf8(headResponsesCredit(planning::Language::German));
+        QLabel* shown = nullptr;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            shown = label->text().endsWith(credit) ? label : shown;
+        }
+        QVERIFY2(shown != nullptr, qPrintable(box->text()));
+        QVERIFY2(shown->text().startsWith(QString::fromUtf8("Die Hörprobe spielt eine Reihe von Quellen")),
+                 qPrintable(shown->text()));
+        QVERIFY2(lastCharacterShown(shown),
+                 qPrintable(QStringLiteral("%1 × %2 for the text").arg(shown->width()).arg(shown->height())));
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeUeber")));
+        QCOMPARE(shownCount(QStringLiteral("HoerprobeInfo")), 1);
+        box->close();
+
+        InfoFenster* info = windows::instance<InfoFenster>();
+        info->show();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        const QString text = info->EditField1()->toPlainText();
+        QVERIFY2(!text.contains(QStringLiteral("Gardner")) && !text.contains(QString::fromUtf8("Hörprobe")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("RA75 (recording angle 75 %) in Rot")));
+        QVERIFY(text.endsWith(QStringLiteral("hier das live-update auch ausgeschaltet werden.")));
+        QVERIFY(lastCharacterShown(info->EditField1()));
+        info->hide();
     }
 
     void savesWholeFiles_data()

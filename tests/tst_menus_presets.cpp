@@ -73,6 +73,8 @@ private slots:
             {"HoerprobeAnhalten", "&Anhalten", "", QAction::NoRole},
             {"UntitledSeparator2", "", "", QAction::NoRole},
             {"HoerprobeSpeichern", "Als Audiodatei &speichern …", "", QAction::NoRole},
+            {"UntitledSeparator3", "", "", QAction::NoRole},
+            {"HoerprobeUeber", "&Über die Hörprobe …", "", QAction::NoRole},
         };
         const QList<QList<Row>> menus = {ablage, bearbeiten, hoerprobe};
         for (int m = 0; m < 3; ++m) {

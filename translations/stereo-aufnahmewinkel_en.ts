@@ -9,19 +9,11 @@
     </message>
     <message>
         <source>Szene mit Aufnahmewinkeln</source>
-        <translation>Scene with recording angles</translation>
-    </message>
-    <message>
-        <source>Gewählte Technik</source>
-        <translation>Chosen technique</translation>
+        <translation>Scene with the recording angles</translation>
     </message>
     <message>
         <source>Abstand</source>
         <translation>Spacing</translation>
-    </message>
-    <message>
-        <source>Winkel</source>
-        <translation>Angle</translation>
     </message>
     <message>
         <source>Richtcharakteristik</source>
@@ -33,15 +25,15 @@
     </message>
     <message>
         <source>Polardiagramm der gewählten Richtcharakteristik</source>
-        <translation>Polar diagram of the chosen pattern</translation>
+        <translation>Polar plot of the selected pattern</translation>
     </message>
     <message>
         <source>Zeigt Erklärungen und den Schalter live drag</source>
-        <translation>Shows explanations and the live drag switch</translation>
+        <translation>Shows the explanations and the “Update while dragging” switch</translation>
     </message>
     <message>
         <source>Koeffizient der Richtcharakteristik</source>
-        <translation>Coefficient of the polar pattern</translation>
+        <translation>Polar pattern coefficient</translation>
     </message>
     <message>
         <source>Char. %1</source>
@@ -50,15 +42,15 @@
     </message>
     <message>
         <source>Hörprobe speichern</source>
-        <translation>Save listening sample</translation>
+        <translation>Save Audio Example</translation>
     </message>
     <message>
         <source>Hörprobe Kopfhörer.wav</source>
-        <translation>Listening sample headphones.wav</translation>
+        <translation>audio-example-headphones.wav</translation>
     </message>
     <message>
         <source>Hörprobe Lautsprecher.wav</source>
-        <translation>Listening sample loudspeakers.wav</translation>
+        <translation>audio-example-loudspeakers.wav</translation>
     </message>
     <message>
         <source>Audiodateien (*.wav *.flac)</source>
@@ -66,59 +58,59 @@
     </message>
     <message>
         <source>Hörprobe</source>
-        <translation>Listening sample</translation>
-    </message>
-    <message>
-        <source>Aufnahmewinkel %1. Abstand %2 cm, Winkel %3 Grad.</source>
-        <extracomment>The scene&apos;s description: the spoken angles, then the spacing and the axis angle</extracomment>
-        <translation>Recording angle %1. Spacing %2 cm, angle %3 degrees.</translation>
+        <translation>Audio Example</translation>
     </message>
     <message>
         <source>Abstand eingeben und mit der Eingabetaste übernehmen</source>
-        <translation>Type the spacing and press Enter to take it</translation>
-    </message>
-    <message>
-        <source>Winkel eingeben und mit der Eingabetaste übernehmen</source>
-        <translation>Type the angle and press Enter to take it</translation>
+        <translation>Type the spacing and press Enter to apply it</translation>
     </message>
     <message>
         <source>Richtcharakteristik: %1</source>
         <translation>Polar pattern: %1</translation>
+    </message>
+    <message>
+        <source>Gewählte Anordnung</source>
+        <translation>Selected preset</translation>
+    </message>
+    <message>
+        <source>Achsenwinkel</source>
+        <translation>Axis angle</translation>
+    </message>
+    <message>
+        <source>Die Hörprobe spielt eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie nach dem Modell aufnimmt: über Lautsprecher bei ±30° oder über Kopfhörer.</source>
+        <translation>The audio example plays a row of sources from left to right, a short burst of noise each, as the pair picks them up in the model: through loudspeakers at ±30° or through headphones.</translation>
+    </message>
+    <message>
+        <source>Über die Hörprobe</source>
+        <translation>About the Audio Example</translation>
+    </message>
+    <message>
+        <source>Aufnahmewinkel %1. Abstand %2 cm, Achsenwinkel %3 Grad.</source>
+        <extracomment>The scene&apos;s description: the spoken angles, then the spacing and the axis angle</extracomment>
+        <translation>Recording angle %1. Spacing %2 cm, axis angle %3 degrees.</translation>
+    </message>
+    <message>
+        <source>Achsenwinkel eingeben und mit der Eingabetaste übernehmen</source>
+        <translation>Type the axis angle and press Enter to apply it</translation>
     </message>
 </context>
 <context>
     <name>Hoerprobe</name>
     <message>
         <source>Keine Tonausgabe gefunden. Die Hörprobe braucht einen Soundserver (PulseAudio oder PipeWire) mit einem Ausgabegerät; alles andere arbeitet wie bisher.</source>
-        <translation>No sound output found. Listening needs a sound server (PulseAudio or PipeWire) with an output device; everything else works as before.</translation>
+        <translation>No audio output found. Playback needs a sound server (PulseAudio or PipeWire); everything else still works.</translation>
     </message>
     <message>
         <source>Die Hörprobe wird als .wav oder .flac gespeichert, nicht als „%1“.</source>
-        <translation>The listening sample is saved as .wav or .flac, not as “%1”.</translation>
+        <translation>The audio example is saved as .wav or .flac, not as “%1”.</translation>
     </message>
     <message>
         <source>Die Hörprobe konnte nicht gespeichert werden: %1</source>
-        <translation>The listening sample could not be saved: %1</translation>
+        <translation>The audio example could not be saved: %1</translation>
     </message>
 </context>
 <context>
     <name>InfoFenster</name>
-    <message>
-        <source>Info zu Tondora
-
-Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können alternativ auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der Laut-sprecherbasis lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75°) in Rot gezeigt.
-
-Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das live-update auch ausgeschaltet werden.
-
-Hörprobe: Eine Reihe von Quellen von links nach rechts, je ein kurzes Rauschen, so wie das Paar sie nach dem Modell aufnimmt, über Lautsprecher bei ±30° oder über Kopfhörer. </source>
-        <translation>About Tondora
-
-This program helps to visualise the SRA - stereo recording angle - of a stereo configuration. Set the angle and the AB spacing (values can also be typed into the text fields); the recording area in which the instruments can be localised between the loudspeakers is then shown in grey. The RA75 (recording angle 75°) is shown in red as well.
-
-The calculations are based on approximations after Sengpiel (the simple calculation). They are laid out only up to 180° and are not as exact as on https://de.wikipedia.org/wiki/Stereofonie. The values are calculated in an approximation loop and may therefore appear with a delay. If that is too jerky, the live update can be switched off here.
-
-Listening: a row of sources from left to right, each a short burst of noise, as the pair picks them up in the model, over loudspeakers at ±30° or over headphones. </translation>
-    </message>
     <message>
         <source>Info zu Tondora</source>
         <translation>About Tondora</translation>
@@ -129,7 +121,7 @@ Listening: a row of sources from left to right, each a short burst of noise, as 
     </message>
     <message>
         <source>live drag</source>
-        <translation>live drag</translation>
+        <translation>Update while dragging</translation>
     </message>
     <message>
         <source>Logo von Velmor</source>
@@ -141,19 +133,31 @@ Listening: a row of sources from left to right, each a short burst of noise, as 
     </message>
     <message>
         <source>Info-Text</source>
-        <translation>Info text</translation>
+        <translation>About text</translation>
     </message>
     <message>
         <source>Erklärung des Programms</source>
-        <translation>Explanation of the program</translation>
+        <translation>What the program does</translation>
     </message>
     <message>
         <source>Schließt das Info-Fenster</source>
-        <translation>Closes the info window</translation>
+        <translation>Closes this window</translation>
     </message>
     <message>
         <source>Aufnahmewinkel schon während des Ziehens der Mikrofone neu berechnen</source>
         <translation>Recalculate the recording angles while the microphones are being dragged</translation>
+    </message>
+    <message>
+        <source>Info zu Tondora
+
+Diese Programm hilft bei der Visualisierung des SRA - stereo recording angle (Aufnahmewinkels) einer Stereokonfiguration. Stellen Sie den Winkel und den ab Abstand ein (in den Textfeldern können alternativ auch Werte eingegeben werden), der Aufnahme-bereich in dem die Instrumente zwischen der Laut-sprecherbasis lokalisiert werden können wird dann grau angezeigt. Zusätzlich wird der RA75 (recording angle 75 %) in Rot gezeigt.
+
+Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache Berechnung). Sie sind nur bis 180° ausgelegt und sind nicht so genau wie auf https://de.wikipedia.org/wiki/Stereofonie. Die Werte werden in einer Näherungsschleife berechnet, und erscheinen deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das live-update auch ausgeschaltet werden.</source>
+        <translation>About Tondora
+
+This program shows the stereo recording angle (SRA) of a two-microphone pair. Set the axis angle and the spacing (or type the values into the text fields); the range of directions in which the instruments appear between the loudspeakers is then shown in grey. The 75 % stereo recording angle (SRA 75 %) is shown in red.
+
+The calculations use Sengpiel&apos;s approximations (the simple calculation). They only go up to 180° and are less accurate than a full calculation. The values come from an iterative search and may therefore lag behind. If dragging feels sluggish, switch off “Update while dragging” here.</translation>
     </message>
 </context>
 <context>
@@ -196,15 +200,15 @@ Listening: a row of sources from left to right, each a short burst of noise, as 
     </message>
     <message>
         <source>&amp;Hörprobe</source>
-        <translation>&amp;Listen</translation>
+        <translation>&amp;Audio Example</translation>
     </message>
     <message>
         <source>Über &amp;Lautsprecher anhören</source>
-        <translation>Play over &amp;Loudspeakers</translation>
+        <translation>Play Through &amp;Loudspeakers</translation>
     </message>
     <message>
         <source>Über &amp;Kopfhörer anhören</source>
-        <translation>Play over &amp;Headphones</translation>
+        <translation>Play Through &amp;Headphones</translation>
     </message>
     <message>
         <source>&amp;Anhalten</source>
@@ -212,7 +216,11 @@ Listening: a row of sources from left to right, each a short burst of noise, as 
     </message>
     <message>
         <source>Als Audiodatei &amp;speichern …</source>
-        <translation>Save as &amp;Audio File …</translation>
+        <translation>Save as &amp;Audio File…</translation>
+    </message>
+    <message>
+        <source>&amp;Über die Hörprobe …</source>
+        <translation>A&amp;bout the Audio Example…</translation>
     </message>
 </context>
 </TS>

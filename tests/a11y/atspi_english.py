@@ -91,7 +91,7 @@ try:
         pump(0.3)
     menus = [node.name for node in descendants(app) if node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)]
     check("the menus and their items are named in English",
-          all(name in menus for name in ("File", "Edit", "Listen", "Quit", "AB 35 cm", "Play over Loudspeakers")),
+          all(name in menus for name in ("File", "Edit", "Audio Example", "Quit", "AB 35 cm", "Play Through Loudspeakers")),
           repr(menus))
     check("the main window and its menus hold no German word", german_nodes(app) == [],
           "\n  " + "\n  ".join(german_nodes(app)))

@@ -113,7 +113,7 @@ try:
     check("the window takes the focus", wait_until(lambda: focused() is not None))
 
     spacing = find(pyatspi.ROLE_TEXT, "Abstand in cm") or find(pyatspi.ROLE_ENTRY, "Abstand in cm")
-    angle = find(pyatspi.ROLE_TEXT, "Winkel in Grad") or find(pyatspi.ROLE_ENTRY, "Winkel in Grad")
+    angle = find(pyatspi.ROLE_TEXT, "Achsenwinkel in Grad") or find(pyatspi.ROLE_ENTRY, "Achsenwinkel in Grad")
     check("both fields are found", spacing is not None and angle is not None)
 
     for field, full in ((spacing, "Abstand: 65 cm"), (angle, "Winkel: 0 °")):
