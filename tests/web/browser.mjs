@@ -274,11 +274,16 @@ async function link(browserContext, url, view) {
         await open(page, `${url}#ab=17&winkel=110${given === null ? '' : `&char=${given}`}`);
         await expectPair(page, `link with char=${given}`, 17, 110, p);
     }
-    // What the scene draws: the labels and the half angles from planning, for pairs where the 75 %
-    // angle is "at least", plain, or never reached.
-    for (const [ab, alpha, p] of [[0, 63, 2], [17, 110, 2], [0, 0, 4], [35, 0, 0]]) {
+    // What the scene draws: the page's labels of the angles, and the half angles from planning, for
+    // pairs where the 75 % angle is "at least", plain, or never reached.
+    for (const [ab, alpha, p, labels] of [
+        [0, 63, 2, ['SRA 100 % ≥ 180°', 'SRA 75 % ≥ 180°']],
+        [17, 110, 2, ['SRA 100 % = 94°', 'SRA 75 % = 68°']],
+        [0, 0, 4, ['SRA 100 % ≥ 180°']],
+        [35, 0, 0, ['SRA 100 % ≥ 180°', 'SRA 75 % = 106°']],
+    ]) {
         await open(page, `${url}#ab=${ab}&winkel=${alpha}&char=${p}`);
-        await sceneDrawn(page, ab, alpha, p);
+        await sceneDrawn(page, ab, alpha, p, labels);
     }
     await open(page, `${url}#ab=Abstand: 99 cm&winkel=999&char=4`);
     await expectPair(page, 'link with clamped values', 99, 180, 4);
@@ -291,7 +296,7 @@ async function link(browserContext, url, view) {
 }
 
 // What the scene shows: its labels, their plate and the angles' edges, read from its drawing.
-async function sceneDrawn(page, ab, alpha, p) {
+async function sceneDrawn(page, ab, alpha, p, expected) {
     const drawn = await page.evaluate(() => {
         const scene = document.getElementById('scene');
         const visible = (e) => getComputedStyle(e).visibility === 'visible' && getComputedStyle(e).display !== 'none';
@@ -304,9 +309,8 @@ async function sceneDrawn(page, ab, alpha, p) {
     });
     const w = words(ab, alpha, p);
     const labels = drawn.labels;
-    const expected = [w.label100, w.label75].filter(Boolean);
-    check(JSON.stringify(labels.map((c) => c.text)) === JSON.stringify(expected),
-        `scene ${ab},${alpha},${p}: labels ${JSON.stringify(labels.map((c) => c.text))}, planning ${JSON.stringify(expected)}`);
+    check(JSON.stringify(labels.map((c) => c.text)) === JSON.stringify(expected) && expected.every((l, i) => l.endsWith([w.shown100, w.shown75][i])),
+        `scene ${ab},${alpha},${p}: labels ${JSON.stringify(labels.map((c) => c.text))}, expected ${JSON.stringify(expected)} (planning: ${w.shown100}, ${w.shown75})`);
     // Each label on a plate it reads against at 4.5:1.
     for (const label of labels) check(contrast(label.style, drawn.plate) >= 4.5, `label '${label.text}' ${label.style} on ${drawn.plate}: ${contrast(label.style, drawn.plate)}`);
     // The angles: two edges from the apex at (273, 360); the half angle is the edge's turn from the
@@ -335,7 +339,7 @@ async function stage(page, view) {
     await typeInto(page, 'stageWidth', '12', 'Tab');
     await typeInto(page, 'stageDistance', '8', 'Tab');
     const text = await page.$eval('#stageAngle', (e) => e.textContent);
-    check(text.includes('braucht 74°'), `stage 12 m at 8 m: '${text}'`);
+    check(text.includes('Aufnahmewinkel von 74°'), `stage 12 m at 8 m: '${text}'`);
     // The answers shown are the native library's nearest cardioid pairs for 74 degrees.
     const rows = nearestRows.filter((r) => r[0] === 74 && r[3] === 2);
     const best = Math.min(...rows.map((r) => Math.abs(r[5] - 74)));
@@ -343,6 +347,7 @@ async function stage(page, view) {
     const buttons = await page.$$eval('#nearest button', (list) => list.map((b) => b.textContent));
     check(buttons.length === expected.length && expected.every((e, i) => buttons[i].includes(e)),
         `nearest pairs shown ${JSON.stringify(buttons)}, expected ${JSON.stringify(expected)}`);
+    await unbrokenAnswers(page, view.name);
     // One tap takes a pair.
     const third = rows.filter((r) => Math.abs(r[5] - 74) === best)[2];
     if (view.touch) {
@@ -382,7 +387,7 @@ async function stage(page, view) {
     const huge = offer(1000000000, 8, 2);
     const hugeText = await page.$eval('#stageAngle', (e) => e.textContent);
     const hugeRows = await page.$$eval('#nearest button', (list) => list.length);
-    check(hugeText.includes(`braucht ${words(0, 0, 0).shown100}`) && huge.wanted === 180 && hugeRows === huge.rows.length,
+    check(hugeText.includes('Aufnahmewinkel von 180°') && huge.wanted === 180 && hugeRows === huge.rows.length,
         `stage 1000000000 m: '${hugeText}', ${hugeRows} pairs; planning ${huge.wanted}, ${huge.rows.length} pairs`);
     // A width without a number asks for one, and shows no pairs.
     await typeInto(page, 'stageWidth', 'breit', 'Tab');
@@ -390,7 +395,36 @@ async function stage(page, view) {
     check(asked.includes('größer als 0') && (await page.$$('#nearest li')).length === 0, `stage without a width: '${asked}'`);
     await typeInto(page, 'stageWidth', '20,5', 'Tab');
     const wide = await page.$eval('#stageAngle', (e) => e.textContent);
-    check(wide.includes('braucht 104°'), `stage 20,5 m at 8 m: '${wide}'`);
+    check(wide.includes('Aufnahmewinkel von 104°'), `stage 20,5 m at 8 m: '${wide}'`);
+}
+
+// The stage's answers: a line never breaks inside a number and its unit ("75 %: 52°", "100°", "42 cm").
+async function unbrokenAnswers(page, what) {
+    await page.$eval('#nearest', (list) => list.scrollIntoView());
+    const broken = await page.$$eval('#nearest button', (list) => list.flatMap((button) => {
+        const nodes = [];
+        const walker = document.createTreeWalker(button, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) nodes.push(n);
+        const text = nodes.map((n) => n.data).join('');
+        const place = (at) => {
+            for (const n of nodes) {
+                if (at <= n.data.length) return [n, at];
+                at -= n.data.length;
+            }
+            return [nodes[nodes.length - 1], nodes[nodes.length - 1].data.length];
+        };
+        const out = [];
+        for (const m of text.matchAll(/(≥ )?\d+( cm|°| %(: (≥ )?\d+°)?)/g)) {
+            const range = document.createRange();
+            range.setStart(...place(m.index));
+            range.setEnd(...place(m.index + m[0].length));
+            const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.bottom)));
+            if (lines.size !== 1) out.push(`'${m[0]}' in '${text}' on ${lines.size} lines`);
+        }
+        return out;
+    }));
+    check((await page.$$('#nearest button')).length > 0, `${what}: no stage answers to look at`);
+    check(broken.length === 0, `${what}: stage answers broken inside a number: ${broken.join('; ')}`);
 }
 
 // Until the page's worker keeps it and answers for it.
@@ -518,6 +552,7 @@ async function largeText(browserContext, url) {
         return out;
     }, VIEWS[0].width);
     check(cut.length === 0, `at 200 % text: ${cut.join('; ')}`);
+    await unbrokenAnswers(page, 'phone, 200 % text');
     await page.screenshot({ path: join(shotDir, 'phone-200-text.png') });
     await page.evaluate(() => document.querySelector('.pair').scrollIntoView());
     await page.screenshot({ path: join(shotDir, 'phone-200-text-pair.png') });

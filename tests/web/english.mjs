@@ -2,9 +2,12 @@
 // module's rule, a link's lang= before the remembered switch before that list, the switch itself
 // (a pair of pressed buttons, from the keyboard, with a visible focus), and every text, accessible
 // name, value text, announcement, picture and manifest in the language shown, switched at run time
-// without a reload. No German word in the English page; the German page as it was.
+// without a reload. No German word in the English page; the German page as it was. In both
+// languages: each thing called by its term from the native glossary, the German and English stage
+// sentence for every pattern, and every text of the page in one number format.
 //
-//   node english.mjs SITE_DIR SCREENSHOT_DIR
+//   node english.mjs SITE_DIR SCREENSHOT_DIR WEB_REFERENCE
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,13 +15,27 @@ import puppeteer from 'puppeteer-core';
 import { check, finish, seriousViolations } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
-const [siteDir, shotDir] = process.argv.slice(2);
+const [siteDir, shotDir, reference] = process.argv.slice(2);
 mkdirSync(shotDir, { recursive: true });
+
+// The native glossary: { de: { term: { axisAngle: 'Achsenwinkel', ... }, pattern: [...], preset: [...] }, en: ... }.
+const GLOSSARY = { de: { term: {}, pattern: [], preset: [] }, en: { term: {}, pattern: [], preset: [] } };
+for (const line of execFileSync(reference, ['terms'], { encoding: 'utf8' }).trim().split('\n')) {
+    const [kind, key, de, en] = line.split('\t');
+    GLOSSARY.de[kind][key] = de;
+    GLOSSARY.en[kind][key] = en;
+}
+// The stage question's offer from planning: the angle the stage needs and how far its pairs are from it.
+function offer(width, distance, p) {
+    const [wanted, away] = execFileSync(reference, ['offer'], { input: `${width},${distance},${p}\n`, encoding: 'utf8' })
+        .split('\n')[0].split(',').map(Number);
+    return { wanted, distance: away };
+}
 
 // German words that the German page shows or says in the walk below, and that must not appear in
 // the English page (proper names, the language's own name on the switch, are not among them).
-const GERMAN = ['Abstand', 'Winkel', 'Kugel', 'Niere', 'Acht', 'Aufnahmewinkel', 'Grad', 'nicht', 'erreicht', 'Anhören',
-    'Bühne', 'Breite', 'Reihe', 'Lautsprecher', 'Kopfhörer', 'Quelle', 'Richtcharakteristik', 'Anordnungen', 'Mikrofonpaar',
+const GERMAN = ['Abstand', 'Achsenwinkel', 'Kugel', 'Niere', 'Acht', 'Aufnahmewinkel', 'Grad', 'nicht', 'erreicht', 'Hörprobe',
+    'Lokalisationskurve', 'Quellenwinkel', 'Auslenkung', 'Bühne', 'Breite', 'Entfernung', 'Reihe', 'Lautsprecher', 'Kopfhörer', 'Quelle', 'Richtcharakteristik', 'Anordnungen', 'Mikrofonpaar',
     'Orchester', 'Seite', 'Netz', 'oder', 'und', 'mit', 'bei', 'der', 'die', 'das', 'keine', 'Neu', 'laden', 'Anhalten'];
 
 
@@ -142,6 +159,136 @@ async function exercise(page) {
     await new Promise((resolve) => setTimeout(resolve, 700));
 }
 
+// A term at the start of a heading or label (the glossary's English terms are in the case they take
+// inside a sentence).
+const startOf = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+
+// Each place of the page that names one of the glossary's things, against the native glossary in the
+// language shown: headings, labels, the legends, the buttons, the curve's axes, the large numbers and
+// the scene's labels and name (for ORTF), and "not reached" (for a figure-of-eight XY 0°).
+async function glossaryRows(page, lang) {
+    const g = GLOSSARY[lang];
+    const t = g.term;
+    const shown = () => page.evaluate(() => {
+        const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
+        return {
+            resultHeading: text('#result-heading'), sra100: text('.angle.full .what'), sra75: text('.angle.part .what'),
+            spacing: text('#abLabel'), axisAngle: text('#winkelLabel'), polarPattern: text('.patterns legend'),
+            presets: text('.presets legend'), curve: text('#curve-heading'), curveAxes: text('#curve .axis-name'),
+            audioExample: text('#listen-heading'), patterns: text('#patterns button'), presetButtons: text('#presets button'),
+            sceneLabels: text('#scene text'), sceneName: [document.getElementById('scene').getAttribute('aria-label')],
+            axisAngleName: [document.getElementById('winkelField').getAttribute('aria-label')],
+            angle75: text('#angle75'),
+        };
+    });
+    const ortf = await shown();
+    const rows = [
+        ['the angles\' hidden heading', ortf.resultHeading, [startOf(t.recordingAngleFirst)]],
+        ['the full angle\'s name', ortf.sra100, [t.sra100]],
+        ['the 75 % angle\'s name', ortf.sra75, [t.sra75]],
+        ['the spacing\'s label', ortf.spacing, [startOf(t.spacing)]],
+        ['the axis angle\'s label', ortf.axisAngle, [startOf(t.axisAngle)]],
+        ['the patterns\' legend', ortf.polarPattern, [startOf(t.polarPattern)]],
+        ['the presets\' legend', ortf.presets, [startOf(t.presets)]],
+        ['the pattern buttons', ortf.patterns, g.pattern],
+        ['the preset buttons', ortf.presetButtons, g.preset],
+        ['the curve\'s heading', ortf.curve, [startOf(t.curve)]],
+        ['the curve\'s axes', ortf.curveAxes, [`${startOf(t.sourceAngle)} (°)`, `${startOf(t.shift)} (%)`]],
+        ['the audio example\'s heading', ortf.audioExample, [startOf(t.audioExample)]],
+        ['the scene\'s labels', ortf.sceneLabels, [`${t.sra100} = 94°`, `${t.sra75} = 68°`]],
+    ];
+    for (const [place, got, wanted] of rows) {
+        check(JSON.stringify(got) === JSON.stringify(wanted), `${lang}, ${place}: ${JSON.stringify(got)}, the glossary says ${JSON.stringify(wanted)}`);
+    }
+    // The scene's accessible name and the axis angle field's name use the terms inside a sentence.
+    const name = ortf.sceneName[0].toLowerCase();
+    check([t.spacing, t.axisAngle, t.recordingAngle].every((term) => name.includes(term.toLowerCase())),
+        `${lang}, the scene's name '${ortf.sceneName[0]}' lacks a term of ${t.spacing}, ${t.axisAngle}, ${t.recordingAngle}`);
+    check(ortf.axisAngleName[0].startsWith(startOf(t.axisAngle)),
+        `${lang}, the axis angle field's name '${ortf.axisAngleName[0]}' does not say '${startOf(t.axisAngle)}'`);
+    await page.evaluate(() => { location.hash = '#ab=0&winkel=0&char=4'; });
+    await page.waitForFunction(() => document.getElementById('abField').value === '0' && document.getElementById('winkelField').value === '0');
+    const eight = await shown();
+    check(eight.angle75[0] === t.notReached, `${lang}, 75 % never reached: '${eight.angle75[0]}', the glossary says '${t.notReached}'`);
+}
+
+// The sentence before the stage's pairs, for each pattern, where the pairs give the angle (12 m at
+// 8 m: 74°) and where they only come nearest (3 m at 20 m: 8°), as a German and an English engineer
+// write it.
+const STAGE_SENTENCES = {
+    de: [
+        ['Die Bühne braucht einen Aufnahmewinkel von 74°. Paare aus Kugeln, die ihn ergeben:',
+            'Die Bühne braucht einen Aufnahmewinkel von 8°. Paare aus Kugeln, die ihm am nächsten kommen:'],
+        ['Die Bühne braucht einen Aufnahmewinkel von 74°. Paare aus breiten Nieren, die ihn ergeben:',
+            'Die Bühne braucht einen Aufnahmewinkel von 8°. Paare aus breiten Nieren, die ihm am nächsten kommen:'],
+        ['Die Bühne braucht einen Aufnahmewinkel von 74°. Paare aus Nieren, die ihn ergeben:',
+            'Die Bühne braucht einen Aufnahmewinkel von 8°. Paare aus Nieren, die ihm am nächsten kommen:'],
+        ['Die Bühne braucht einen Aufnahmewinkel von 74°. Paare aus Hypernieren, die ihn ergeben:',
+            'Die Bühne braucht einen Aufnahmewinkel von 8°. Paare aus Hypernieren, die ihm am nächsten kommen:'],
+        ['Die Bühne braucht einen Aufnahmewinkel von 74°. Paare aus Achten, die ihn ergeben:',
+            'Die Bühne braucht einen Aufnahmewinkel von 8°. Paare aus Achten, die ihm am nächsten kommen:'],
+    ],
+    en: [
+        ['The stage needs a recording angle of 74°. Omni pairs that give it:',
+            'The stage needs a recording angle of 8°. Omni pairs that come closest:'],
+        ['The stage needs a recording angle of 74°. Wide cardioid pairs that give it:',
+            'The stage needs a recording angle of 8°. Wide cardioid pairs that come closest:'],
+        ['The stage needs a recording angle of 74°. Cardioid pairs that give it:',
+            'The stage needs a recording angle of 8°. Cardioid pairs that come closest:'],
+        ['The stage needs a recording angle of 74°. Hypercardioid pairs that give it:',
+            'The stage needs a recording angle of 8°. Hypercardioid pairs that come closest:'],
+        ['The stage needs a recording angle of 74°. Figure-of-eight pairs that give it:',
+            'The stage needs a recording angle of 8°. Figure-of-eight pairs that come closest:'],
+    ],
+};
+
+async function stageSentences(page, lang) {
+    const stage = (width, distance) => page.evaluate((w, d) => {
+        for (const [id, value] of [['stageWidth', w], ['stageDistance', d]]) {
+            const field = document.getElementById(id);
+            field.value = value;
+            field.dispatchEvent(new Event('input'));
+        }
+    }, width, distance);
+    for (let p = 0; p < 5; ++p) {
+        await page.click(`#patterns button:nth-child(${p + 1})`);
+        for (const [which, width, distance] of [[0, '12', '8'], [1, '3', '20']]) {
+            // The table's two cases are what planning offers: pairs that give the angle, and pairs that do not.
+            const planned = offer(Number(width), Number(distance), p);
+            check((planned.distance === 0) === (which === 0), `${width} m at ${distance} m, pattern ${p}: planning offers ${JSON.stringify(planned)}`);
+            await stage(width, distance);
+            const said = await page.$eval('#stageAngle', (e) => e.textContent);
+            check(said === STAGE_SENTENCES[lang][p][which], `${lang}, pattern ${p}, ${width} m at ${distance} m: '${said}'`);
+        }
+    }
+}
+
+// Every text of the page, its labels and names and the scene's and the curve's words, for pairs whose
+// angles are plain, "at least" and never reached, with the stage's pairs shown: a degree sign follows
+// its number without a blank ("94°", "≥ 180°"), a percent sign after one ("75 %"), decimals take the
+// language's mark.
+async function numberFormat(page, lang) {
+    const texts = [];
+    for (const hash of ['#ab=17&winkel=110&char=2', '#ab=0&winkel=0&char=4', '#ab=35&winkel=0&char=0', '#ab=0&winkel=63&char=2']) {
+        await page.evaluate((h) => { location.hash = h; }, hash);
+        await page.waitForFunction((h) => {
+            const pair = new URLSearchParams(h.slice(1));
+            return document.getElementById('abField').value === pair.get('ab') && document.getElementById('winkelField').value === pair.get('winkel');
+        }, {}, hash);
+        await page.$eval('#stageWidth', (field) => {
+            field.value = '12,5';
+            field.dispatchEvent(new Event('input'));
+        });
+        texts.push(...await everything(page));
+    }
+    const wrongDecimal = lang === 'de' ? /\d\.\d/ : /\d,\d/;
+    const wrong = [...new Set(texts)].filter((text) => /\s°/.test(text) || /\d%/.test(text) || wrongDecimal.test(text));
+    check(wrong.length === 0, `${lang}: numbers out of format in ${JSON.stringify(wrong)}`);
+    // The walk sees the texts that carry the units.
+    check(texts.some((text) => /^SRA 75 % ≥ 180°$/.test(text)) && texts.some((text) => /\d+ % /.test(text)),
+        `${lang}: the walk missed the scene's labels or the curve's marks`);
+}
+
 async function axe(page, what) {
     const violations = await seriousViolations(page);
     check(violations.length === 0, `axe in ${what}: ${violations.join('; ')}`);
@@ -161,13 +308,17 @@ try {
         [[], '', 'de'],
         [['en-US'], '#ab=17&winkel=110&char=2&lang=de', 'de'],
         [['de'], '#ab=17&winkel=110&char=2&lang=en', 'en'],
+        // A link's language in any case, against a browser of the other language; kept in lower case.
+        [['de-DE', 'de'], '#ab=17&winkel=110&char=2&lang=EN', 'en'],
+        [['en-US', 'en'], '#ab=17&winkel=110&char=2&lang=De', 'de'],
     ]) {
         const { page, browserContext } = await newPage(browser, languages);
         await open(page, `${url}${hash}`);
         const s = await expectLanguage(page, `languages ${languages} with '${hash}'`, lang);
         if (hash) {
             // A shared link keeps its pair and its language in the address and in the link offered.
-            check(s.hash === hash && s.link === hash, `link '${hash}' became address '${s.hash}', offered '${s.link}'`);
+            const kept = hash.replace(/lang=.*$/, `lang=${lang}`);
+            check(s.hash === kept && s.link === kept, `link '${hash}' became address '${s.hash}', offered '${s.link}'`);
         } else {
             // The link the page offers keeps the language shown, so that it opens so for anyone.
             check(s.hash === `#ab=65&winkel=0&char=2&lang=${lang}` && s.link === s.hash, `languages ${languages}: address '${s.hash}', link '${s.link}'`);
@@ -292,6 +443,20 @@ try {
         await browserContext.close();
     }
 
+    // Both languages, each in a browser of the other: every thing called by its term, the stage
+    // sentence for every pattern, and the page's numbers in one format.
+    const again = await serve(siteDir);
+    for (const [lang, languages] of [['de', ['en-US']], ['en', ['de-DE']]]) {
+        const { page, browserContext } = await newPage(browser, languages);
+        await open(page, `${again.url}#ab=17&winkel=110&char=2&lang=${lang}`);
+        await expectLanguage(page, `terms in ${lang}`, lang);
+        await glossaryRows(page, lang);
+        await stageSentences(page, lang);
+        await numberFormat(page, lang);
+        await browserContext.close();
+    }
+    await again.stop();
+
     // A module that cannot be loaded, said in the link's language.
     {
         const failing = await serve(siteDir, { status: { '/saw.wasm': 404 } });
@@ -299,10 +464,11 @@ try {
         page.removeAllListeners('console'); // the failed fetch is logged
         await open(page, `${failing.url}#lang=en`);
         const said = await page.$eval('#failureText', (e) => e.textContent);
-        check(said.includes('404') && germanIn([said]).size === 0 && said.startsWith('The page'), `failure in English: '${said}'`);
+        check(said === 'The calculation module could not be loaded (the server answered 404). Without it the page shows no angles.',
+            `failure in English: '${said}'`);
         await page.click('#languages button[data-language="de"]');
         const german = await page.$eval('#failureText', (e) => e.textContent);
-        check(german === 'Die Rechnung der Seite konnte nicht geladen werden (Antwort des Servers: 404). Ohne sie zeigt die Seite keine Winkel.',
+        check(german === 'Das Rechenmodul konnte nicht geladen werden (Antwort des Servers: 404). Ohne es zeigt die Seite keine Winkel.',
             `failure switched to German: '${german}'`);
         await browserContext.close();
         await failing.stop();

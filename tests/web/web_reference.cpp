@@ -16,9 +16,14 @@
 //                            the default row as raw interleaved floats, at 44100 or RATE Hz
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
 //                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
+//   web_reference terms      the names the page shows, tab-separated "kind, key, German, English": each
+//                            glossary term ("term", its key), pattern ("pattern", 0..4) and preset
+//                            caption ("preset", its index)
 #include "model/recordingangle.h"
+#include "planning/glossary.h"
 #include "planning/listening.h"
 #include "planning/planning.h"
+#include "planning/presets.h"
 #include "planning/wording.h"
 
 #include <cstdio>
@@ -110,6 +115,26 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen\n");
+    if (mode == "terms") {
+        // What the page must call things, German then English: the glossary's terms by the key the page's
+        // script knows them by, the pattern names and the presets' captions.
+        using planning::Language;
+        for (int i = 0; i < static_cast<int>(planning::Term::Count); ++i) {
+            const auto what = static_cast<planning::Term>(i);
+            std::printf("term\t%s\t%s\t%s\n", std::string(planning::termKey(what)).c_str(),
+                        std::string(planning::term(what, Language::German)).c_str(),
+                        std::string(planning::term(what, Language::English)).c_str());
+        }
+        for (int p = 0; p < model::kPatternCount; ++p) {
+            std::printf("pattern\t%d\t%s\t%s\n", p, std::string(planning::patternName(p, Language::German)).c_str(),
+                        std::string(planning::patternName(p, Language::English)).c_str());
+        }
+        for (int i = 0; i < static_cast<int>(planning::kPresets.size()); ++i) {
+            std::printf("preset\t%d\t%s\t%s\n", i, std::string(planning::presetCaption(i, Language::German)).c_str(),
+                        std::string(planning::presetCaption(i, Language::English)).c_str());
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen|terms\n");
     return 2;
 }

@@ -31,10 +31,13 @@ add_test(NAME web_listen
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/listen.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:web_reference>)
 set_tests_properties(web_listen PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 
-# The page in English beside German: the language chosen by link, switch and browser, every text in
-# the language shown, switched at run time, the English picture and manifest kept offline.
+# The page in English beside German: the language chosen by link (in any case), switch and browser,
+# every text in the language shown, switched at run time, the English picture and manifest kept
+# offline; in both languages each thing named by the native glossary's term, the stage sentence for
+# every pattern, and the page's numbers in one format.
 add_test(NAME web_english
-         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/english.mjs ${PROJECT_BINARY_DIR}/web ${PROJECT_BINARY_DIR}/web-screenshots)
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/english.mjs ${PROJECT_BINARY_DIR}/web ${PROJECT_BINARY_DIR}/web-screenshots
+                 $<TARGET_FILE:web_reference>)
 set_tests_properties(web_english PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 
 # The module's bounds: each entry point handed one more than it takes refuses it with its words and

@@ -11,7 +11,7 @@ import { createListening } from './listen.js';
 import { keepOffline, lookForUpdate, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
-import { applyWords, language, setLanguage, word } from './words.js';
+import { applyWords, language, setLanguage, setTerms, word } from './words.js';
 
 const SPACING_FIELD = 0;
 const ANGLE_FIELD = 1;
@@ -67,7 +67,8 @@ function render(how) {
     // which costs nothing before this change has written to the page.
     parts.scene.draw({
         answer, ab: state.ab, winkel: state.winkel,
-        labels: [model.sceneLabel(100, answer.angle100), answer.angle75 >= 0 ? model.sceneLabel(75, answer.angle75) : ''],
+        labels: [word('sceneLabel', 100, model.shownAngle(answer.angle100)),
+            answer.angle75 >= 0 ? word('sceneLabel', 75, model.shownAngle(answer.angle75)) : ''],
     });
     showAngle($('angle100'), answer.angle100);
     showAngle($('angle75'), answer.angle75);
@@ -85,7 +86,8 @@ function render(how) {
     }
     const presetName = state.preset >= 0 ? presets[state.preset].caption : '';
     if ($('presetName').textContent !== presetName) $('presetName').textContent = presetName;
-    setAttribute($('scene'), 'aria-label', word('scene', state.ab, state.winkel, names[state.char], model.spokenAngles('', answer)));
+    setAttribute($('scene'), 'aria-label',
+        word('scene', state.ab, state.winkel, model.patternForm(state.char, 'inSentence'), model.spokenAngles('', answer)));
     setAttribute($('abRange'), 'aria-valuetext', `${state.ab} cm`);
     setAttribute($('winkelRange'), 'aria-valuetext', word('degrees', state.winkel));
     if (how === 'step' && !curveInSight) curveLater();
@@ -216,7 +218,7 @@ function wire() {
         if (curveInSight && curveBehind) drawCurve();
     }).observe(document.querySelector('.curve'));
     parts.stage = createStage({
-        model, nameOf: (pattern) => names[pattern], captionOf: (preset) => presets[preset].caption,
+        model, captionOf: (preset) => presets[preset].caption,
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
     });
@@ -307,6 +309,10 @@ function showLanguage(lang) {
         return;
     }
     setLanguage(lang);
+    if (model) {
+        model.setLanguage(lang);
+        setTerms(model.terms());
+    }
     applyWords();
     for (const button of $('languages').querySelectorAll('button')) {
         setAttribute(button, 'aria-pressed', String(button.dataset.language === lang));
@@ -316,7 +322,6 @@ function showLanguage(lang) {
     $('orchestra').src = PICTURES[lang].src;
     if (failure) showFailure();
     if (!model) return;
-    model.setLanguage(lang);
     presets = model.presets();
     names = model.patternNames();
     if (!parts) return;
@@ -343,9 +348,12 @@ async function start(again = false) {
     const lang = languageShown && !languageGuessed ? language() : model.languageOf(navigator.languages ?? [navigator.language]);
     languageGuessed = false;
     model.setLanguage(lang);
+    setTerms(model.terms());
     presets = model.presets();
     names = model.patternNames();
     showLanguage(lang);
+    // The texts made of the module's terms, also where the language was shown before it came.
+    applyWords();
     document.body.classList.remove('no-model');
     $('failure').hidden = true;
     wire();

@@ -18,9 +18,10 @@ function setText(element, text) {
     else element.textContent = text;
 }
 
-// The frame: source angle 0..90 across, the phantom source from the middle (0 %) to one loudspeaker
-// (100 %) up.
-const PLOT = { left: 44, right: 326, top: 14, bottom: 176 };
+// The frame: source angle 0..90 across, the phantom source's shift from the middle (0 %) to one
+// loudspeaker (100 %) up, each axis named by its term; the shift's name above the frame, where it
+// has the width it needs.
+const PLOT = { left: 44, right: 326, top: 30, bottom: 192 };
 const plotX = (sourceDeg) => PLOT.left + ((PLOT.right - PLOT.left) * sourceDeg) / 90;
 const plotY = (percent) => PLOT.bottom - ((PLOT.bottom - PLOT.top) * percent) / 100;
 
@@ -41,8 +42,9 @@ export function createCurve(picture, caption) {
             svg(picture, 'line', { class: 'grid', x1: plotX(source), x2: plotX(source), y1: PLOT.top, y2: PLOT.bottom });
             svg(picture, 'text', { class: 'axis-text', x: plotX(source), y: PLOT.bottom + 14, 'text-anchor': 'middle' }, `${source}°`);
         }
-        svg(picture, 'text', { class: 'axis-text', x: (PLOT.left + PLOT.right) / 2, y: PLOT.bottom + 30, 'text-anchor': 'middle' },
-            word('curveAxis'));
+        svg(picture, 'text', { class: 'axis-text axis-name', x: (PLOT.left + PLOT.right) / 2, y: PLOT.bottom + 30, 'text-anchor': 'middle' },
+            `${word('curveAxis')} (°)`);
+        svg(picture, 'text', { class: 'axis-text axis-name', x: 4, y: 12, 'text-anchor': 'start' }, `${word('curveShift')} (%)`);
         marks = svg(picture, 'g', {});
         line = svg(picture, 'path', { class: 'line' });
         sounding = svg(picture, 'g', { class: 'sounding' });

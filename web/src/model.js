@@ -227,8 +227,25 @@ export class Model {
         return names;
     }
 
+    // A pattern's name in the form a sentence needs: 'name' alone, 'inSentence', or 'plural'.
+    patternForm(pattern, form) {
+        return this.text(this.x.sawPatternForm(pattern, ['name', 'inSentence', 'plural'].indexOf(form)));
+    }
+
     patternChoices() {
         return this.text(this.x.sawPatternChoices());
+    }
+
+    // The glossary's terms in the module's language, keyed as planning names them ({ axisAngle:
+    // 'Achsenwinkel', ... }); English ones in the case they take inside a sentence.
+    terms() {
+        return JSON.parse(this.text(this.x.sawTerms()));
+    }
+
+    // The sentence before the pairs the stage question offers, for the angle the stage needs; exact
+    // when the pairs give it, else they come nearest.
+    stageSentence(wantedDeg, exact, pattern) {
+        return this.text(this.x.sawStageSentence(wantedDeg, exact ? 1 : 0, pattern));
     }
 
     sceneLabel(percent, degrees) {

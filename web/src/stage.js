@@ -3,15 +3,26 @@
 // nearest to it. A tap on one takes it.
 import { word } from './words.js';
 
-// model: the module; nameOf(pattern): a pattern's name; captionOf(preset): a preset's caption;
-// choose(row): takes a pair; told(text): the announcer's "later".
-export function createStage({ model, nameOf, captionOf, width, distance, sentence, list, choose, told }) {
+// A number with its unit, which a line never breaks ("75 %: 86°", "≥ 180°").
+function unbroken(text) {
+    const span = document.createElement('span');
+    span.className = 'unbroken';
+    span.textContent = text;
+    return span;
+}
+
+// model: the module; captionOf(preset): a preset's caption; choose(row): takes a pair; told(text):
+// the announcer's "later".
+export function createStage({ model, captionOf, width, distance, sentence, list, choose, told }) {
     let rows = [];
     let pair = null;
 
+    // "86 cm, 0° → 74° (75 %: 38°)": the line breaks only between the numbers with their units.
     function rowText(r) {
-        const part = r.angle75 < 0 ? `75 % ${model.shownAngle(r.angle75)}` : `75 %: ${model.shownAngle(r.angle75)}`;
-        return `${r.spacingCm} cm, ${r.axisAngleDeg}° → ${model.shownAngle(r.angle100)} (${part})`;
+        const part = r.angle75 < 0 ? [unbroken('75 %'), ` ${model.shownAngle(r.angle75)}`]
+            : [unbroken(`75 %: ${model.shownAngle(r.angle75)}`)];
+        return [unbroken(`${r.spacingCm} cm`), ', ', unbroken(`${r.axisAngleDeg}°`), ' ', unbroken(`→ ${model.shownAngle(r.angle100)}`),
+            ' (', ...part, ')'];
     }
 
     // pattern: the pair's pattern, whose pairs are offered.
@@ -34,8 +45,7 @@ export function createStage({ model, nameOf, captionOf, width, distance, sentenc
             return;
         }
         const offer = model.stageOffer(w.metres, d.metres, pattern);
-        const needed = model.shownAngle(offer.wantedDeg);
-        sentence.textContent = word(offer.distanceDeg === 0 ? 'stageExact' : 'stageNearest', needed, nameOf(pattern));
+        sentence.textContent = model.stageSentence(offer.wantedDeg, offer.distanceDeg === 0, pattern);
         rows = offer.pairs;
         for (const r of rows) {
             const item = document.createElement('li');
@@ -48,7 +58,7 @@ export function createStage({ model, nameOf, captionOf, width, distance, sentenc
                 strong.textContent = `${captionOf(r.preset)}: `;
                 button.append(strong);
             }
-            button.append(rowText(r));
+            button.append(...rowText(r));
             button.addEventListener('click', () => choose(r));
             item.append(button);
             list.append(item);
