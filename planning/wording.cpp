@@ -277,7 +277,7 @@ std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, c
     const int preset = presetOf(spacingCm, axisAngleDeg, pattern);
     std::string text = preset >= 0 ? std::string(presetCaption(preset, language)) + ": " + std::to_string(spacingCm) +
                                          " cm, " + std::to_string(axisAngleDeg) + "°, " +
-                                         inSentence(patternName(pattern, language), language)
+                                         std::string(patternForm(pattern, PatternForm::InSentence, language))
                                    : std::string(patternName(pattern, language)) + ": " + std::to_string(spacingCm) +
                                          " cm, " + std::to_string(axisAngleDeg) + "°";
     const std::vector<double>& row = sourcesDeg;
