@@ -347,20 +347,20 @@ private slots:
         QVERIFY(!info->StaticText2()->text().isEmpty());
 
         const QStringList paragraphs = info->EditField1()->toPlainText().split("\n\n");
-        QCOMPARE(paragraphs.size(), 4);
+        QCOMPARE(paragraphs.size(), 3);
         QCOMPARE(paragraphs[0], QStringLiteral("Info zu Tondora"));
         QVERIFY(paragraphs[1].startsWith("Diese Programm hilft bei der Visualisierung des SRA - stereo recording "
                                          "angle (Aufnahmewinkels) einer Stereokonfiguration."));
-        QVERIFY(paragraphs[1].endsWith("Zusätzlich wird der RA75 (recording angle 75°) in Rot gezeigt."));
+        // The one mend of the German text: the red angle is the 75 % one, not an angle of 75 degrees.
+        QVERIFY(paragraphs[1].endsWith("Zusätzlich wird der RA75 (recording angle 75 %) in Rot gezeigt."));
         QVERIFY(paragraphs[2].startsWith("Die Berechnungen basieren auf Näherungen nach Sengpiel (die einfache "
                                          "Berechnung). Sie sind nur bis 180° ausgelegt und sind nicht so genau wie "
                                          "auf https://"));
         QVERIFY(paragraphs[2].endsWith(". Die Werte werden in einer Näherungsschleife berechnet, und erscheinen "
                                        "deshalb ggf. zeitverzögert. Wenn das zu hakelig ist, kann hier das "
                                        "live-update auch ausgeschaltet werden."));
-        // The listening menu, with the authors of the dummy-head measurements named.
-        QVERIFY(paragraphs[3].startsWith(QString::fromUtf8("Hörprobe: ")));
-        QVERIFY(paragraphs[3].contains("Bill Gardner und Keith Martin, MIT Media Lab, 1994"));
+        // The listening words and the credit live with the listening menu, not here.
+        QVERIFY(!info->EditField1()->toPlainText().contains(QStringLiteral("Hörprobe")));
 
         // Selectable, but typing changes nothing.
         info->show();
