@@ -195,9 +195,15 @@ std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, La
                           : " is not a sound file that can be read (WAV, FLAC, Ogg Vorbis, AIFF, ...)");
     case Problem::Empty:
         return file + (de ? " ist leer: sie enthält keinen Klang" : " is empty: it holds no sound");
-    case Problem::TooLong:
-        return file + (de ? " dauert " + failure.detail + " s: eine Aufnahme darf höchstens 10 Minuten dauern"
-                          : " lasts " + failure.detail + " s: a take may last at most 10 minutes");
+    case Problem::TooLong: {
+        // The seconds come as English writes them, the decimal comma put in for German.
+        std::string seconds = failure.detail;
+        if (de) {
+            std::replace(seconds.begin(), seconds.end(), '.', ',');
+        }
+        return file + (de ? " dauert " + seconds + " s: eine Aufnahme darf höchstens 10 Minuten dauern"
+                          : " lasts " + seconds + " s: a take may last at most 10 minutes");
+    }
     case Problem::Failed:
         return file + (de ? " ließ sich nicht bis zum Ende lesen: " : " could not be read to its end: ") +
                failure.detail;
