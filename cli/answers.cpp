@@ -6,6 +6,7 @@
 #include "model/searchgrid.h"
 #include "planning/audiofile.h"
 #include "planning/listening.h"
+#include "planning/takes.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
 #include "shared/systemlanguage.h"
@@ -244,10 +245,23 @@ int writeListening(const Options& options)
     namespace listening = planning::listening;
     planning::audiofile::Format format{};
     planning::audiofile::formatOf(options.listenFile, format);
-    const listening::Render render =
-        listening::render(options.spacingCm.range.first, options.axisAngleDeg.range.first, options.pattern.range.first,
-                          options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg,
-                          options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers);
+    const int spacing = options.spacingCm.range.first;
+    const int axis = options.axisAngleDeg.range.first;
+    const int pattern = options.pattern.range.first;
+    const listening::Mode mode = options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers;
+    listening::Render render;
+    if (options.takes.empty()) {
+        render = listening::render(spacing, axis, pattern,
+                                   options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg, mode);
+    } else {
+        planning::takes::Failure failure;
+        render = planning::takes::render(spacing, axis, pattern, options.takes, mode, listening::kSampleRate, failure);
+        if (failure.problem != planning::takes::Problem::None) {
+            std::fprintf(stderr, "sra-table: %s\n",
+                         planning::takes::wordingOf(failure, options.takes, planning::Language::English).c_str());
+            return 1;
+        }
+    }
     std::string error;
     const std::vector<char> bytes = planning::audiofile::encode(render, format, error);
     if (bytes.empty()) {
