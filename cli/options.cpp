@@ -210,8 +210,11 @@ bool hasExtension(std::string_view file, std::string_view extension)
 std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bool distance)
 {
     const bool stage = width || distance;
-    if ((o.headphones || !o.sourcesDeg.empty() || !o.takes.empty()) && o.listenFile.empty()) {
-        return "--headphones, --sources and --place go with --listen";
+    if ((o.headphones || !o.sourcesDeg.empty()) && o.listenFile.empty()) {
+        return "--headphones and --sources go with --listen";
+    }
+    if (!o.takes.empty() && o.listenFile.empty()) {
+        return "--place goes with --listen";
     }
     if (!o.sourcesDeg.empty() && !o.takes.empty()) {
         return "--place and --sources both give what the pair hears; give one";

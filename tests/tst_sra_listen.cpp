@@ -173,8 +173,8 @@ private slots:
                                                        "%1/a.wav=0", "--sources",  "0"} +
                                                pair
                                         << 2 << "--place and --sources both give what the pair hears; give one" + help;
-        QTest::newRow("without --listen") << QStringList{"--place", "%1/a.wav=0"} + pair << 2
-                                          << "--headphones, --sources and --place go with --listen" + help;
+        QTest::newRow("without --listen")
+            << QStringList{"--place", "%1/a.wav=0"} + pair << 2 << "--place goes with --listen" + help;
         QStringList many{"--listen", "%1/out.wav"};
         for (int i = 0; i < 17; ++i) {
             many << "--place"

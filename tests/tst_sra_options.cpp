@@ -160,11 +160,11 @@ private slots:
         QTest::newRow("listen, mp3") << (QStringList{"--listen", "row.mp3"} + pair)
                                      << "--listen: 'row.mp3' does not end in .wav or .flac";
         QTest::newRow("listen with a chart") << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
-                                             << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones and --sources";
+                                             << "--listen writes one pair's row of sources or takes and goes only with "
+                                                "--micab, --micalpha, --pattern, --headphones, --sources and --place";
         QTest::newRow("listen with a curve") << (QStringList{"--listen", "row.wav", "--curve"} + pair)
-                                             << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones and --sources";
+                                             << "--listen writes one pair's row of sources or takes and goes only with "
+                                                "--micab, --micalpha, --pattern, --headphones, --sources and --place";
         QTest::newRow("headphones alone")
             << QStringList{"--headphones"} << "--headphones and --sources go with --listen";
         QTest::newRow("headphones with a value") << QStringList{"--headphones=1"} << "--headphones takes no value";

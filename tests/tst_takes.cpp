@@ -187,7 +187,7 @@ private slots:
             QTest::addRow("spaced omnis 60 cm, %s", m) << 60 << 0 << 0 << mode;
             QTest::addRow("ORTF, %s", m) << 17 << 110 << 2 << mode;
             QTest::addRow("coincident cardioids 90, %s", m) << 0 << 90 << 2 << mode;
-            QTest::addRow("Blumlein figures-of-eight, %s", m) << 0 << 90 << 4 << mode;
+            QTest::addRow("Blumlein figures-of-eight, %s", m) << 0 << 180 << 4 << mode;
         }
     }
 
