@@ -274,6 +274,8 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
     std::vector<float> frames(kB);
     std::vector<Complex> spectrum(kN);
     std::vector<Complex> channels(kN);
+    std::vector<Complex> first(kN);
+    std::vector<Complex> second(kN);
     std::vector<bool> ended(takes.size());
     size_t longest = 0;
     for (size_t block = 0;; ++block) {
@@ -282,6 +284,24 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
         }
         std::fill(channels.begin(), channels.end(), Complex());
         bool sounding = false;
+        // Two takes share one transform, the first as its real part and the second as its imaginary
+        // part; their spectra part again by the symmetry of real signals' spectra.
+        int waiting = -1;
+        const auto addPair = [&](int a, int b) {
+            core::forward(spectrum);
+            if (b < 0) {
+                paths[static_cast<size_t>(a)].addTo(spectrum, channels);
+                return;
+            }
+            for (size_t k = 0; k < kN; ++k) {
+                const Complex z = spectrum[k];
+                const Complex mirror = std::conj(spectrum[(kN - k) % kN]);
+                first[k] = (z + mirror) * 0.5;
+                second[k] = Complex(z.imag() - mirror.imag(), mirror.real() - z.real()) * 0.5;
+            }
+            paths[static_cast<size_t>(a)].addTo(first, channels);
+            paths[static_cast<size_t>(b)].addTo(second, channels);
+        };
         for (size_t t = 0; t < takes.size(); ++t) {
             if (ended[t]) {
                 continue;
@@ -297,12 +317,22 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
             }
             sounding = true;
             longest = std::max(longest, block * kB + n);
-            std::fill(spectrum.begin(), spectrum.end(), Complex());
-            for (size_t i = 0; i < n; ++i) {
-                spectrum[kLead + i] = frames[i];
+            if (waiting < 0) {
+                std::fill(spectrum.begin(), spectrum.end(), Complex());
+                for (size_t i = 0; i < n; ++i) {
+                    spectrum[kLead + i] = frames[i];
+                }
+                waiting = static_cast<int>(t);
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    spectrum[kLead + i] = Complex(spectrum[kLead + i].real(), frames[i]);
+                }
+                addPair(waiting, static_cast<int>(t));
+                waiting = -1;
             }
-            core::forward(spectrum);
-            paths[t].addTo(spectrum, channels);
+        }
+        if (waiting >= 0) {
+            addPair(waiting, -1);
         }
         if (!sounding) {
             break;
