@@ -6,9 +6,9 @@
 #include "model/searchgrid.h"
 #include "planning/audiofile.h"
 #include "planning/listening.h"
-#include "planning/takes.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/takes.h"
 #include "shared/systemlanguage.h"
 
 #include <algorithm>
@@ -263,12 +263,15 @@ int writeListening(const Options& options)
         }
     }
     std::string error;
-    const std::vector<char> bytes = planning::audiofile::encode(render, format, error);
+    std::vector<char> bytes = planning::audiofile::encode(render, format, error);
+    render = {}; // ten minutes of takes are 230 MB: not kept beside the encoded file
     if (bytes.empty()) {
         std::fprintf(stderr, "sra-table: %s: %s\n", options.listenFile.c_str(), error.c_str());
         return 1;
     }
-    error = chart::writeWhole(options.listenFile, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // The encoded bytes as they are, without a copy.
+    error = chart::writeWhole(options.listenFile,
+                              QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!error.empty()) {
         std::fprintf(stderr, "sra-table: %s\n", error.c_str());
         return 1;
