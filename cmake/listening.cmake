@@ -23,7 +23,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(saw_head_responses DEPENDS ${SAW_HEAD_RESPONSES})
 
-add_library(saw_listening STATIC planning/listening.cpp ${SAW_HEAD_RESPONSES})
+add_library(saw_listening STATIC planning/listening.cpp planning/mix.cpp ${SAW_HEAD_RESPONSES})
 target_include_directories(saw_listening PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(saw_listening PUBLIC saw_model PRIVATE saw_warnings)
 

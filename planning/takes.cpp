@@ -1,6 +1,6 @@
 #include "planning/takes.h"
 
-#include "planning/listeningcore.h"
+#include "planning/mix.h"
 
 #include <sndfile.h>
 #include <soxr.h>
@@ -16,9 +16,6 @@
 namespace planning::takes {
 
 namespace {
-
-namespace core = listening::core;
-using core::Complex;
 
 // A number as the language writes it, with one decimal where it has one, whatever the C locale says.
 std::string numberText(double value, Language language)
@@ -215,15 +212,14 @@ std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, La
 
 int addedFrames()
 {
-    return core::kTransformFrames - core::kBlockFrames;
+    return listening::kMixAddedFrames;
 }
 
 listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<Take>& takes,
                          listening::Mode mode, int sampleRate, Failure& failure, const Watch& watch)
 {
     failure = {};
-    listening::Render out;
-    out.sampleRate = sampleRate == listening::kVideoSampleRate ? sampleRate : listening::kSampleRate;
+    const int rate = sampleRate == listening::kVideoSampleRate ? sampleRate : listening::kSampleRate;
     const auto fail = [&](Problem problem, int take, std::string detail = {}) {
         failure = {problem, take, std::move(detail)};
         return listening::Render{};
@@ -242,133 +238,31 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
     }
     // Every file is opened and checked before anything is rendered.
     std::vector<std::unique_ptr<TakeReader>> readers;
-    std::vector<core::SourcePath> paths;
-    size_t expected = 0;
     for (size_t t = 0; t < takes.size(); ++t) {
         readers.push_back(std::make_unique<TakeReader>());
         std::string detail;
-        const Problem problem = readers.back()->open(takes[t].file, out.sampleRate, detail);
+        const Problem problem = readers.back()->open(takes[t].file, rate, detail);
         if (problem == Problem::TooLong) {
             detail = numberText(readers.back()->seconds(), Language::English);
         }
         if (problem != Problem::None) {
             return fail(problem, static_cast<int>(t), detail);
         }
-        expected = std::max(expected, readers.back()->expectedFrames());
-        paths.emplace_back(spacingCm, axisAngleDeg, pattern, takes[t].directionDeg, mode, out.sampleRate);
     }
-    out.sourcesDeg.reserve(takes.size());
-    for (const Take& take : takes) {
-        out.sourcesDeg.push_back(take.directionDeg);
+    std::vector<listening::MixSource> sources;
+    for (size_t t = 0; t < takes.size(); ++t) {
+        TakeReader* reader = readers[t].get();
+        sources.push_back(
+            {takes[t].directionDeg, reader->expectedFrames(),
+             [reader](float* to, size_t frames, std::string& error) { return reader->read(to, frames, error); }});
     }
-
-    // Block by block, all takes at once: each block's output overlaps the next ones' by the room around
-    // it, so the first kBlockFrames frames of `pending` are whole once a block is added, and go out.
-    constexpr auto kN = static_cast<size_t>(core::kTransformFrames);
-    constexpr auto kB = static_cast<size_t>(core::kBlockFrames);
-    constexpr auto kLead = static_cast<size_t>(core::kBlockLeadFrames);
-    const size_t added = static_cast<size_t>(addedFrames());
-    out.samples.reserve(2 * (expected + added));
-    std::vector<double> pendingLeft(kN);
-    std::vector<double> pendingRight(kN);
-    std::vector<float> frames(kB);
-    std::vector<Complex> spectrum(kN);
-    std::vector<Complex> channels(kN);
-    std::vector<Complex> first(kN);
-    std::vector<Complex> second(kN);
-    std::vector<bool> ended(takes.size());
-    size_t longest = 0;
-    for (size_t block = 0;; ++block) {
-        if (watch.cancel != nullptr && watch.cancel->load()) {
-            return fail(Problem::Cancelled, -1);
-        }
-        std::fill(channels.begin(), channels.end(), Complex());
-        bool sounding = false;
-        // Two takes share one transform, the first as its real part and the second as its imaginary
-        // part; their spectra part again by the symmetry of real signals' spectra.
-        int waiting = -1;
-        const auto addPair = [&](int a, int b) {
-            core::forward(spectrum);
-            if (b < 0) {
-                paths[static_cast<size_t>(a)].addTo(spectrum, channels);
-                return;
-            }
-            for (size_t k = 0; k < kN; ++k) {
-                const Complex z = spectrum[k];
-                const Complex mirror = std::conj(spectrum[(kN - k) % kN]);
-                first[k] = (z + mirror) * 0.5;
-                second[k] = Complex(z.imag() - mirror.imag(), mirror.real() - z.real()) * 0.5;
-            }
-            paths[static_cast<size_t>(a)].addTo(first, channels);
-            paths[static_cast<size_t>(b)].addTo(second, channels);
-        };
-        for (size_t t = 0; t < takes.size(); ++t) {
-            if (ended[t]) {
-                continue;
-            }
-            std::string error;
-            const size_t n = readers[t]->read(frames.data(), kB, error);
-            if (!error.empty()) {
-                return fail(Problem::Failed, static_cast<int>(t), error);
-            }
-            ended[t] = n < kB;
-            if (n == 0) {
-                continue;
-            }
-            sounding = true;
-            longest = std::max(longest, block * kB + n);
-            if (waiting < 0) {
-                std::fill(spectrum.begin(), spectrum.end(), Complex());
-                for (size_t i = 0; i < n; ++i) {
-                    spectrum[kLead + i] = frames[i];
-                }
-                waiting = static_cast<int>(t);
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    spectrum[kLead + i] = Complex(spectrum[kLead + i].real(), frames[i]);
-                }
-                addPair(waiting, static_cast<int>(t));
-                waiting = -1;
-            }
-        }
-        if (waiting >= 0) {
-            addPair(waiting, -1);
-        }
-        if (!sounding) {
-            break;
-        }
-        core::inverse(channels);
-        for (size_t i = 0; i < kN; ++i) {
-            pendingLeft[i] += channels[i].real() / static_cast<double>(kN);
-            pendingRight[i] += channels[i].imag() / static_cast<double>(kN);
-        }
-        for (size_t i = 0; i < kB; ++i) {
-            out.samples.push_back(static_cast<float>(pendingLeft[i]));
-            out.samples.push_back(static_cast<float>(pendingRight[i]));
-        }
-        std::copy(pendingLeft.begin() + kB, pendingLeft.end(), pendingLeft.begin());
-        std::copy(pendingRight.begin() + kB, pendingRight.end(), pendingRight.begin());
-        std::fill(pendingLeft.end() - kB, pendingLeft.end(), 0.0);
-        std::fill(pendingRight.end() - kB, pendingRight.end(), 0.0);
-        if (watch.progress) {
-            watch.progress(std::min(1.0, static_cast<double>((block + 1) * kB) / static_cast<double>(expected)));
-        }
+    listening::MixResult result;
+    listening::Render out = listening::mix(spacingCm, axisAngleDeg, pattern, sources, mode, rate, result, watch);
+    if (result.stop == listening::MixStop::Cancelled) {
+        return fail(Problem::Cancelled, -1);
     }
-    const size_t total = longest + added;
-    for (size_t i = 0; out.samples.size() < 2 * total; ++i) {
-        out.samples.push_back(static_cast<float>(pendingLeft[i]));
-        out.samples.push_back(static_cast<float>(pendingRight[i]));
-    }
-    out.samples.resize(2 * total);
-
-    // One gain for the whole render and both channels: the level differences stay as they are.
-    float peak = 0.0f;
-    for (const float s : out.samples) {
-        peak = std::max(peak, std::fabs(s));
-    }
-    out.gain = peak > 0.0f ? listening::kPeak / peak : 0.0;
-    for (float& s : out.samples) {
-        s = static_cast<float>(s * out.gain);
+    if (result.stop == listening::MixStop::Failed) {
+        return fail(Problem::Failed, result.source, result.error);
     }
     return out;
 }

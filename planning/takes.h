@@ -13,9 +13,8 @@
 
 #include "planning/language.h"
 #include "planning/listening.h"
+#include "planning/mix.h"
 
-#include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,8 @@ struct Failure {
 // One line, naming the file where there is one.
 std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, Language language);
 
-// A render may be watched and stopped from another thread: `progress` is called from the rendering
-// thread with the share done (0..1) after each block, and a set `cancel` stops it before the next.
-struct Watch {
-    std::function<void(double)> progress;
-    const std::atomic<bool>* cancel = nullptr;
-};
+// A render may be watched and stopped from another thread (see listening::MixWatch).
+using Watch = listening::MixWatch;
 
 // The frames a render adds to its longest take: the lead ahead of the takes and, behind them, the
 // room for the longest delay, the head's responses and the band limit's ringing.
