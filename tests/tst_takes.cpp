@@ -334,6 +334,57 @@ private slots:
         }
     }
 
+    void readsTheCommonFormats_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("lossless");
+        QTest::newRow("FLAC") << "take.flac" << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << true;
+        QTest::newRow("AIFF") << "take.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << true;
+        QTest::newRow("Ogg Vorbis") << "take.ogg" << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << false;
+    }
+
+    void readsTheCommonFormats()
+    {
+        // The same 16-bit samples as FLAC or AIFF render as they do from WAV; Ogg Vorbis, lossy, lasts as long.
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        QFETCH(bool, lossless);
+        QTemporaryDir dir;
+        std::vector<short> x(44100);
+        std::uint32_t state = 99u;
+        for (short& v : x) {
+            state = state * 1664525u + 1013904223u;
+            v = static_cast<short>(static_cast<int>(state >> 20) - 2048);
+        }
+        const auto write = [&](const QString& file, int fileFormat) {
+            SF_INFO info{};
+            info.samplerate = 44100;
+            info.channels = 1;
+            info.format = fileFormat;
+            SNDFILE* f = sf_open(dir.filePath(file).toLocal8Bit().constData(), SFM_WRITE, &info);
+            if (f == nullptr) {
+                return false;
+            }
+            const bool ok =
+                sf_writef_short(f, x.data(), static_cast<sf_count_t>(x.size())) == static_cast<sf_count_t>(x.size());
+            return sf_close(f) == 0 && ok;
+        };
+        QVERIFY(write("take.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        QVERIFY(write(name, format));
+        takes::Failure failure;
+        const listening::Render wav = takes::render(17, 110, 2, {{dir.filePath("take.wav").toStdString(), 20.0}},
+                                                    Mode::Loudspeakers, 44100, failure);
+        const listening::Render other =
+            takes::render(17, 110, 2, {{dir.filePath(name).toStdString(), 20.0}}, Mode::Loudspeakers, 44100, failure);
+        QCOMPARE(int(failure.problem), int(takes::Problem::None));
+        QCOMPARE(other.frames(), wav.frames());
+        QVERIFY(other.gain > 0.0);
+        if (lossless) {
+            QVERIFY(other.samples == wav.samples);
+        }
+    }
+
     void anotherRateComesOutAtTheRenders_data()
     {
         QTest::addColumn<int>("fileRate");
