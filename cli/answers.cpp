@@ -8,6 +8,7 @@
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/takes.h"
 #include "planning/wording.h"
 #include "shared/systemlanguage.h"
 
@@ -254,19 +255,40 @@ int writeListening(const Options& options)
     const int axisAngleDeg = options.axisAngleDeg.range.first;
     const int pattern = options.pattern.range.first;
     const listening::Mode mode = options.headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers;
-    const listening::Render render = listening::render(
-        spacingCm, axisAngleDeg, pattern, options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg,
-        mode, options.sampleRate);
+    listening::Render render;
+    std::vector<double> directionsDeg = options.sourcesDeg;
+    if (options.takes.empty()) {
+        render = listening::render(spacingCm, axisAngleDeg, pattern,
+                                   options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg, mode,
+                                   options.sampleRate);
+        directionsDeg = render.sourcesDeg;
+    } else {
+        planning::takes::Failure failure;
+        render =
+            planning::takes::render(spacingCm, axisAngleDeg, pattern, options.takes, mode, options.sampleRate, failure);
+        if (failure.problem != planning::takes::Problem::None) {
+            std::fprintf(stderr, "sra-table: %s\n",
+                         planning::takes::wordingOf(failure, options.takes, planning::Language::English).c_str());
+            return 1;
+        }
+        directionsDeg.clear();
+        for (const planning::takes::Take& take : options.takes) {
+            directionsDeg.push_back(take.directionDeg);
+        }
+    }
     // The file says what it holds in the user's language, as the charts speak it.
-    const std::string comment = planning::listeningDescription(spacingCm, axisAngleDeg, pattern, render.sourcesDeg,
-                                                               mode, shared::systemLanguage());
+    const std::string comment =
+        planning::listeningDescription(spacingCm, axisAngleDeg, pattern, directionsDeg, mode, shared::systemLanguage());
     std::string error;
-    const std::vector<char> bytes = planning::audiofile::encode(render, format, error, comment);
+    std::vector<char> bytes = planning::audiofile::encode(render, format, error, comment);
+    render = {}; // ten minutes of takes are 230 MB: not kept beside the encoded file
     if (bytes.empty()) {
         std::fprintf(stderr, "sra-table: %s: %s\n", options.listenFile.c_str(), error.c_str());
         return 1;
     }
-    error = chart::writeWhole(options.listenFile, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // The encoded bytes as they are, without a copy.
+    error = chart::writeWhole(options.listenFile,
+                              QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!error.empty()) {
         std::fprintf(stderr, "sra-table: %s\n", error.c_str());
         return 1;

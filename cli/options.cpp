@@ -22,6 +22,8 @@ constexpr std::string_view kHelp =
     "       sra-table --chart FILE.svg|FILE.png --pattern N [--micab N|A-B] [--micalpha N|A-B]\n"
     "       sra-table --listen FILE.wav|FILE.flac --micab N --micalpha N --pattern N [--headphones]\n"
     "                 [--sources A,B,...] [--rate 44100|48000]\n"
+    "       sra-table --listen FILE.wav|FILE.flac --place TAKE=DEG [--place TAKE=DEG ...] --micab N\n"
+    "                 --micalpha N --pattern N [--headphones] [--rate 44100|48000]\n"
     "\n"
     "Prints the model's stereo recording angle (SRA) of each pair as CSV: micab,micalpha,pattern,angle75,\n"
     "angle100, one row per pair (every pair without options).\n"
@@ -55,13 +57,17 @@ constexpr std::string_view kHelp =
     "                     at most 1000, separated by commas (12,5 is two sources; 12.5 is one);\n"
     "                     without it, -90 to 90 in 15-degree steps. The file's comment names the pair\n"
     "                     and the sources\n"
+    "  --place TAKE=DEG   with --listen, instead of --sources: a recording (a sound file libsndfile reads:\n"
+    "                     WAV, FLAC, Ogg Vorbis, AIFF, ...; several channels mixed to one, another rate\n"
+    "                     resampled) placed at a direction in degrees, -90 (left) to 90 (right); up to 16\n"
+    "                     takes sound at once, each at most 10 minutes, each a point source in a free field\n"
     "  --rate R           with --listen: the sample rate in Hz, 44100 (the default) or 48000\n"
     "  -h, --help         print this help\n"
     "  --version          print the version\n"
     "  --                 end of the options; nothing may follow it\n"
     "\n"
     "Options take their value as --option VALUE or --option=VALUE.\n"
-    "An option given twice counts as given last, every option alike.\n"
+    "An option given twice counts as given last, every option alike but --place, which adds a take each time.\n"
     "A comma separates the directions of --sources; in --width and --distance it is the decimal point.\n"
     "Example: sra-table --width 16 --distance 8 --pattern 2\n"
     "\n"
@@ -207,6 +213,37 @@ std::optional<std::string> readSources(std::string_view text, std::vector<double
     }
 }
 
+// A take and its direction: "violins.wav=-30". The last '=' parts them, so a file name may hold one.
+std::optional<std::string> readPlace(std::string_view text, std::vector<planning::takes::Take>& takes)
+{
+    const std::string quoted = "--place: '" + std::string(text) + "'";
+    const size_t equals = text.rfind('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        return quoted + " is not TAKE=DEG, a sound file and its direction in degrees such as violins.wav=-30";
+    }
+    std::string_view degrees = text.substr(equals + 1);
+    const bool negative = !degrees.empty() && degrees.front() == '-';
+    if (negative) {
+        degrees.remove_prefix(1);
+    }
+    const bool digits = !degrees.empty() && std::all_of(degrees.begin(), degrees.end(),
+                                                        [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    const planning::Length value = digits ? planning::readLength(degrees) : planning::Length{};
+    if (value.error == planning::LengthError::NotANumber || value.error == planning::LengthError::OutOfRange) {
+        return quoted + ": '" + std::string(text.substr(equals + 1)) +
+               "' is not a direction in degrees such as -30 or 12.5";
+    }
+    const double direction = negative ? -value.metres : value.metres;
+    if (direction < -90.0 || direction > 90.0) {
+        return quoted + ": the direction lies outside -90 to 90 degrees";
+    }
+    if (takes.size() == static_cast<size_t>(planning::takes::kMaxTakes)) {
+        return "--place: more than 16 takes; at most 16 sound at once";
+    }
+    takes.push_back({std::string(text.substr(0, equals)), direction});
+    return std::nullopt;
+}
+
 bool hasExtension(std::string_view file, std::string_view extension)
 {
     return file.size() >= extension.size() &&
@@ -223,10 +260,16 @@ std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bo
     if ((o.headphones || !o.sourcesDeg.empty() || o.sampleRateGiven) && o.listenFile.empty()) {
         return "--headphones, --sources and --rate go with --listen";
     }
+    if (!o.takes.empty() && o.listenFile.empty()) {
+        return "--place goes with --listen";
+    }
+    if (!o.sourcesDeg.empty() && !o.takes.empty()) {
+        return "--place and --sources both give what the pair hears; give one";
+    }
     if (!o.listenFile.empty()) {
         if (stage || nearest || o.curve || !o.chartFile.empty() || o.angle100.given || o.angle75.given) {
-            return "--listen writes one pair's row of sources and goes only with --micab, --micalpha, --pattern, "
-                   "--headphones, --sources and --rate";
+            return "--listen writes one pair's row of sources or takes and goes only with --micab, --micalpha, "
+                   "--pattern, --headphones, --sources, --place and --rate";
         }
         if (!(o.spacingCm.single() && o.axisAngleDeg.single() && o.pattern.single())) {
             return "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
@@ -334,7 +377,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         const auto option =
             std::find_if(std::begin(ranged), std::end(ranged), [&](const Ranged& r) { return r.name == name; });
         if (option == std::end(ranged) && name != "chart" && name != "width" && name != "distance" &&
-            name != "listen" && name != "sources" && name != "rate") {
+            name != "listen" && name != "sources" && name != "place" && name != "rate") {
             return "unknown option '" + std::string(arg) + "'";
         }
         std::string_view value;
@@ -370,6 +413,12 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             }
             o.sampleRate = *rate;
             o.sampleRateGiven = true;
+            continue;
+        }
+        if (name == "place") {
+            if (auto error = readPlace(value, o.takes)) {
+                return std::move(*error);
+            }
             continue;
         }
         if (name == "sources") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/searchgrid.h"
+#include "planning/takes.h"
 
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ enum class Answer {
     Stage,   // --width W --distance D
     Curve,   // --curve as CSV
     Chart,   // --chart FILE, the pattern chart or with --curve the curve chart
-    Listen,  // --listen FILE, the pair's row of sources as a sound file
+    Listen,  // --listen FILE, the pair's row of sources, or the takes placed with --place, as a sound file
     Help,
     Version,
 };
@@ -39,15 +40,16 @@ struct Options {
     Choice pattern{{0, model::kPatternCount - 1}};
     Choice angle100{{0, 2 * model::kLastSourceAngleDeg}};
     Choice angle75{{0, 2 * model::kLastSourceAngleDeg}};
-    int wantedDeg = 0;              // Nearest
-    double widthM = 0.0;            // Stage
-    double distanceM = 0.0;         // Stage
-    bool curve = false;             // Curve, or Chart of the curve
-    std::string chartFile;          // Chart
-    std::string listenFile;         // Listen
-    bool headphones = false;        // Listen: for headphones instead of loudspeakers
-    std::vector<double> sourcesDeg; // Listen: the row, or empty for the default one
-    int sampleRate = 44100;         // Listen: 44100 or 48000
+    int wantedDeg = 0;                        // Nearest
+    double widthM = 0.0;                      // Stage
+    double distanceM = 0.0;                   // Stage
+    bool curve = false;                       // Curve, or Chart of the curve
+    std::string chartFile;                    // Chart
+    std::string listenFile;                   // Listen
+    bool headphones = false;                  // Listen: for headphones instead of loudspeakers
+    std::vector<double> sourcesDeg;           // Listen: the row, or empty for the default one
+    std::vector<planning::takes::Take> takes; // Listen: takes placed at their directions instead of the row
+    int sampleRate = 44100;                   // Listen: 44100 or 48000
     bool sampleRateGiven = false;
 };
 

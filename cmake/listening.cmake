@@ -23,7 +23,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(saw_head_responses DEPENDS ${SAW_HEAD_RESPONSES})
 
-add_library(saw_listening STATIC planning/listening.cpp ${SAW_HEAD_RESPONSES})
+add_library(saw_listening STATIC planning/listening.cpp planning/mix.cpp ${SAW_HEAD_RESPONSES})
 target_include_directories(saw_listening PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(saw_listening PUBLIC saw_model PRIVATE saw_warnings)
 
@@ -31,3 +31,8 @@ target_link_libraries(saw_listening PUBLIC saw_model PRIVATE saw_warnings)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 add_library(saw_audiofile STATIC planning/audiofile.cpp)
 target_link_libraries(saw_audiofile PUBLIC saw_listening PRIVATE PkgConfig::SNDFILE saw_warnings)
+
+# Takes through the pair: sound files read with libsndfile, resampled with libsoxr, rendered through
+# the listening core (for the window and sra-table; the page hands the core its decoded takes).
+add_library(saw_takes STATIC planning/takes.cpp)
+target_link_libraries(saw_takes PUBLIC saw_listening PRIVATE PkgConfig::SNDFILE PkgConfig::SOXR saw_warnings)

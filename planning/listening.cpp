@@ -1,5 +1,7 @@
 #include "planning/listening.h"
 
+#include "planning/listeningcore.h"
+
 #include "model/recordingangle.h"
 
 #include <algorithm>
@@ -23,11 +25,24 @@ Complex mul(Complex a, Complex b)
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// Every burst, delayed and heard through the head, fits into one transform of this many frames.
-constexpr int kTransformFrames = 32768;
+using core::kBlockFrames;
+using core::kBlockLeadFrames;
+using core::kTransformFrames;
+
+// The longest delay of the widest pair, in frames at 48 kHz (300 cm at 90 degrees is 8.8 ms), rounded up.
+constexpr int kLongestDelayFrames = 440;
+
+// Every burst, delayed and heard through the head, fits into one transform.
 static_assert(kLeadFrames + kVideoSampleRate / 2 + 440 + 2 * kHeadResponseTaps48000 < kTransformFrames &&
                   kLeadFrames + kSampleRate / 2 + 440 + 2 * kHeadResponseTaps44100 < kTransformFrames,
               "a burst, its longest delay and the head's responses fit into one transform at either rate");
+// So does every block of a long source, with the band's ringing behind it as much room as ahead.
+static_assert(kBlockLeadFrames + kBlockFrames + kLongestDelayFrames + 2 * kHeadResponseTaps48000 + kBlockLeadFrames <=
+                      kTransformFrames &&
+                  kBlockLeadFrames + kBlockFrames + kLongestDelayFrames + 2 * kHeadResponseTaps44100 +
+                          kBlockLeadFrames <=
+                      kTransformFrames,
+              "a block, its longest delay, the head's responses and the ringing on both sides fit into one transform");
 
 constexpr double kTwoPi = 6.283185307179586477;
 
@@ -280,6 +295,77 @@ void delayOf(double frames, std::vector<Complex>& phase)
 
 } // namespace
 
+namespace core {
+
+void forward(std::vector<Complex>& x)
+{
+    transform()(x, false);
+}
+
+void inverse(std::vector<Complex>& x)
+{
+    transform()(x, true);
+}
+
+namespace {
+
+// The head's responses at a rate, each transformed once.
+const std::array<std::vector<Complex>, 4>& headSpectra(int sampleRate)
+{
+    const auto spectraOf = [](int rate) {
+        const HeadResponses h = headResponses(rate);
+        return std::array<std::vector<Complex>, 4>{
+            spectrumOf(h.leftToLeftEar, h.taps), spectrumOf(h.leftToRightEar, h.taps),
+            spectrumOf(h.rightToLeftEar, h.taps), spectrumOf(h.rightToRightEar, h.taps)};
+    };
+    static const std::array<std::vector<Complex>, 4> head44100 = spectraOf(kSampleRate);
+    static const std::array<std::vector<Complex>, 4> head48000 = spectraOf(kVideoSampleRate);
+    return sampleRate == kVideoSampleRate ? head48000 : head44100;
+}
+
+const std::vector<double>& bandOf(int sampleRate)
+{
+    const auto make = [](int rate) {
+        std::vector<double> band(kTransformFrames);
+        for (int k = 0; k < kTransformFrames; ++k) {
+            band[static_cast<size_t>(k)] = bandAt(k, rate);
+        }
+        return band;
+    };
+    static const std::vector<double> band44100 = make(kSampleRate);
+    static const std::vector<double> band48000 = make(kVideoSampleRate);
+    return sampleRate == kVideoSampleRate ? band48000 : band44100;
+}
+
+} // namespace
+
+SourcePath::SourcePath(int spacingCm, int axisAngleDeg, int pattern, double sourceDeg, Mode mode, int sampleRate)
+    : pickup_(pickupOf(spacingCm, axisAngleDeg, pattern, sourceDeg)), mode_(mode),
+      sampleRate_(sampleRate == kVideoSampleRate ? kVideoSampleRate : kSampleRate)
+{
+    delayOf(pickup_.leftDelayMs * sampleRate_ / 1000.0, leftPhase_);
+    delayOf(pickup_.rightDelayMs * sampleRate_ / 1000.0, rightPhase_);
+}
+
+void SourcePath::addTo(const std::vector<Complex>& spectrum, std::vector<Complex>& channels) const
+{
+    const std::array<std::vector<Complex>, 4>& head = headSpectra(sampleRate_);
+    const std::vector<double>& band = bandOf(sampleRate_);
+    const Pickup& p = pickup_;
+    for (int k = 0; k < kTransformFrames; ++k) {
+        const auto bin = static_cast<size_t>(k);
+        const Complex x = spectrum[bin] * band[bin];
+        const Complex l = mul(x * p.leftGain, leftPhase_[bin]);
+        const Complex r = mul(x * p.rightGain, rightPhase_[bin]);
+        const Complex leftOut = mode_ == Mode::Loudspeakers ? l : mul(l, head[0][bin]) + mul(r, head[2][bin]);
+        const Complex rightOut = mode_ == Mode::Loudspeakers ? r : mul(l, head[1][bin]) + mul(r, head[3][bin]);
+        // Both channels in one inverse transform: the left as the real part, the right as the imaginary.
+        channels[bin] += leftOut + Complex(-rightOut.imag(), rightOut.real());
+    }
+}
+
+} // namespace core
+
 Timing timingAt(int sampleRate)
 {
     if (sampleRate != kVideoSampleRate) {
@@ -349,25 +435,9 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
     std::vector<double> left(frames + kTransformFrames);
     std::vector<double> right(frames + kTransformFrames);
 
-    // The head's responses at the render's rate, each transformed once.
-    const auto spectraOf = [](int rate) {
-        const HeadResponses h = headResponses(rate);
-        return std::array<std::vector<Complex>, 4>{
-            spectrumOf(h.leftToLeftEar, h.taps), spectrumOf(h.leftToRightEar, h.taps),
-            spectrumOf(h.rightToLeftEar, h.taps), spectrumOf(h.rightToRightEar, h.taps)};
-    };
-    static const std::array<std::vector<Complex>, 4> head44100 = spectraOf(kSampleRate);
-    static const std::array<std::vector<Complex>, 4> head48000 = spectraOf(kVideoSampleRate);
-    const std::array<std::vector<Complex>, 4>& head = timing.sampleRate == kVideoSampleRate ? head48000 : head44100;
-
-    std::vector<double> band(kTransformFrames);
-    for (int k = 0; k < kTransformFrames; ++k) {
-        band[static_cast<size_t>(k)] = bandAt(k, timing.sampleRate);
-    }
     PinkNoise noise(timing.sampleRate);
     std::vector<Complex> burst(kTransformFrames);
-    std::vector<Complex> leftPhase;
-    std::vector<Complex> rightPhase;
+    std::vector<Complex> channels(kTransformFrames);
     for (size_t i = 0; i < sourcesDeg.size(); ++i) {
         const std::vector<double>& pink = noise.next();
         std::fill(burst.begin(), burst.end(), Complex());
@@ -383,25 +453,15 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
             }
             burst[static_cast<size_t>(timing.leadFrames + n)] = pink[static_cast<size_t>(n)] * ramp;
         }
-        transform()(burst, false);
-        const Pickup p = pickupOf(spacingCm, axisAngleDeg, pattern, sourcesDeg[i]);
-        delayOf(p.leftDelayMs * timing.sampleRate / 1000.0, leftPhase);
-        delayOf(p.rightDelayMs * timing.sampleRate / 1000.0, rightPhase);
-        // Both channels in one inverse transform: the left as the real part, the right as the imaginary.
-        for (int k = 0; k < kTransformFrames; ++k) {
-            const auto bin = static_cast<size_t>(k);
-            const Complex x = burst[bin] * band[bin];
-            const Complex l = mul(x * p.leftGain, leftPhase[bin]);
-            const Complex r = mul(x * p.rightGain, rightPhase[bin]);
-            const Complex leftOut = mode == Mode::Loudspeakers ? l : mul(l, head[0][bin]) + mul(r, head[2][bin]);
-            const Complex rightOut = mode == Mode::Loudspeakers ? r : mul(l, head[1][bin]) + mul(r, head[3][bin]);
-            burst[bin] = leftOut + Complex(-rightOut.imag(), rightOut.real());
-        }
-        transform()(burst, true);
+        core::forward(burst);
+        std::fill(channels.begin(), channels.end(), Complex());
+        core::SourcePath(spacingCm, axisAngleDeg, pattern, sourcesDeg[i], mode, timing.sampleRate)
+            .addTo(burst, channels);
+        core::inverse(channels);
         const size_t start = i * static_cast<size_t>(timing.segmentFrames);
-        for (size_t n = 0; n < burst.size(); ++n) {
-            left[start + n] += burst[n].real() / kTransformFrames;
-            right[start + n] += burst[n].imag() / kTransformFrames;
+        for (size_t n = 0; n < channels.size(); ++n) {
+            left[start + n] += channels[n].real() / kTransformFrames;
+            right[start + n] += channels[n].imag() / kTransformFrames;
         }
     }
 

@@ -195,7 +195,7 @@ check "--help: exit code" "0" "$?"
 for part in "spacing between the microphones in cm" "axis angle in degrees, 0-180" "0 omni" "4 figure-of-eight" "--nearest A" \
     "--width W" "in metres" "--version" "Exit status: 0 done, 1 the output, the chart or the audio example could not be written, 2 wrong options" \
     "--listen FILE" "--headphones" "--sources A,B,..." "--rate R" "44100 (the default) or 48000" "at most 1000, separated by commas" \
-    "An option given twice counts as given last, every option alike." "(12,5 is two sources; 12.5 is one)" \
+    "An option given twice counts as given last, every option alike but --place, which adds a take each time." "(12,5 is two sources; 12.5 is one)" \
     "A comma separates the directions of --sources; in --width and --distance it is the decimal point." \
     "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"

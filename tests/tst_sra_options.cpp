@@ -179,12 +179,14 @@ private slots:
             << "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
         QTest::newRow("listen, mp3") << (QStringList{"--listen", "row.mp3"} + pair)
                                      << "--listen: 'row.mp3' does not end in .wav or .flac";
-        QTest::newRow("listen with a chart") << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
-                                             << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones, --sources and --rate";
-        QTest::newRow("listen with a curve") << (QStringList{"--listen", "row.wav", "--curve"} + pair)
-                                             << "--listen writes one pair's row of sources and goes only with --micab, "
-                                                "--micalpha, --pattern, --headphones, --sources and --rate";
+        QTest::newRow("listen with a chart")
+            << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
+            << "--listen writes one pair's row of sources or takes and goes only with "
+               "--micab, --micalpha, --pattern, --headphones, --sources, --place and --rate";
+        QTest::newRow("listen with a curve")
+            << (QStringList{"--listen", "row.wav", "--curve"} + pair)
+            << "--listen writes one pair's row of sources or takes and goes only with "
+               "--micab, --micalpha, --pattern, --headphones, --sources, --place and --rate";
         QTest::newRow("headphones alone")
             << QStringList{"--headphones"} << "--headphones, --sources and --rate go with --listen";
         QTest::newRow("headphones with a value") << QStringList{"--headphones=1"} << "--headphones takes no value";
