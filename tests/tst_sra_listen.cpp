@@ -294,8 +294,16 @@ private slots:
         QCOMPARE(run.errors, QString("sra-table: cannot write '%1': No such file or directory\n").arg(path));
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
+    void writesPlacedTakes_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("44.1 kHz") << 44100;
+        QTest::newRow("48 kHz") << 48000;
+    }
+
     void writesPlacedTakes()
     {
+        QFETCH(int, rate);
         // Two takes, one of them stereo at 48 kHz, through a spaced pair for headphones, as FLAC.
         QTemporaryDir dir;
         const QString violins = dir.filePath("violins=left.wav");
@@ -303,8 +311,9 @@ private slots:
         QVERIFY(writeNoise(violins, 1, 44100, 30000, 5));
         QVERIFY(writeNoise(cellos, 2, 48000, 50000, 6));
         const QString out = dir.filePath("takes.flac");
-        const Run run = sraTable({"--listen", out, "--place", violins + "=-40", "--place=" + cellos + "=25.5",
-                                  "--micab", "60", "--micalpha", "0", "--pattern", "0", "--headphones"});
+        const Run run =
+            sraTable({"--listen", out, "--place", violins + "=-40", "--place=" + cellos + "=25.5", "--micab", "60",
+                      "--micalpha", "0", "--pattern", "0", "--headphones", "--rate", QString::number(rate)});
         QCOMPARE(run.errors, QString());
         QCOMPARE(run.exitCode, 0);
         SF_INFO info{};
@@ -312,12 +321,15 @@ private slots:
         QVERIFY(file != nullptr);
         std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
         sf_readf_float(file, samples.data(), info.frames);
+        const char* comment = sf_get_string(file, SF_STR_COMMENT);
+        const QString said = QString::fromUtf8(comment != nullptr ? comment : "");
         sf_close(file);
         planning::takes::Failure failure;
-        const Render expected =
-            planning::takes::render(60, 0, 0, {{violins.toStdString(), -40.0}, {cellos.toStdString(), 25.5}},
-                                    Mode::Headphones, kSampleRate, failure);
-        QCOMPARE(info.samplerate, kSampleRate);
+        const Render expected = planning::takes::render(
+            60, 0, 0, {{violins.toStdString(), -40.0}, {cellos.toStdString(), 25.5}}, Mode::Headphones, rate, failure);
+        QCOMPARE(info.samplerate, rate);
+        // The comment names the pair and where the takes stand (the tests run in German).
+        QCOMPARE(said, QString::fromUtf8("Kugel: 60 cm, 0°; Quellen −40°, 25,5°; Kopfhörer"));
         QCOMPARE(info.channels, 2);
         QCOMPARE(static_cast<int>(info.frames), expected.frames());
         double worst = 0.0;
