@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <utility>
 #include <vector>
 
 namespace spectrumcheck {
@@ -19,13 +20,10 @@ inline const std::vector<double>& thirdOctaves()
     return centres;
 }
 
-// Power per bin (0 .. n / 2) of `x` zero-padded to n frames (a power of two).
-inline std::vector<double> powerSpectrum(const std::vector<double>& x, size_t n)
+// A plain radix-2 transform in place (the size a power of two), written apart from the render's own.
+inline void fft(std::vector<Complex>& y)
 {
-    std::vector<Complex> y(n);
-    for (size_t i = 0; i < x.size() && i < n; ++i) {
-        y[i] = x[i];
-    }
+    const size_t n = y.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
         for (; j & bit; bit >>= 1) {
@@ -47,6 +45,16 @@ inline std::vector<double> powerSpectrum(const std::vector<double>& x, size_t n)
             }
         }
     }
+}
+
+// Power per bin (0 .. n / 2) of `x` zero-padded to n frames (a power of two).
+inline std::vector<double> powerSpectrum(const std::vector<double>& x, size_t n)
+{
+    std::vector<Complex> y(n);
+    for (size_t i = 0; i < x.size() && i < n; ++i) {
+        y[i] = x[i];
+    }
+    fft(y);
     std::vector<double> power(n / 2 + 1);
     for (size_t k = 0; k <= n / 2; ++k) {
         power[k] = std::norm(y[k]);

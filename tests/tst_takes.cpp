@@ -3,6 +3,7 @@
 // direction (through the head's responses for headphones). Files: several channels are mixed to their
 // mean, another rate comes out at the render's rate and length, and each refusal reads word for word.
 #include "planning/takes.h"
+#include "spectrumcheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,31 +27,7 @@ namespace {
 
 using Complex = std::complex<double>;
 
-void fft(std::vector<Complex>& y)
-{
-    const size_t n = y.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) {
-            j ^= bit;
-        }
-        j ^= bit;
-        if (i < j) {
-            std::swap(y[i], y[j]);
-        }
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        for (size_t k = 0; k < length / 2; ++k) {
-            const Complex w = std::polar(1.0, -2.0 * M_PI * static_cast<double>(k) / static_cast<double>(length));
-            for (size_t at = k; at < n; at += length) {
-                const Complex a = y[at];
-                const Complex b = y[at + length / 2] * w;
-                y[at] = a + b;
-                y[at + length / 2] = a - b;
-            }
-        }
-    }
-}
+using spectrumcheck::fft;
 
 std::vector<float> noise(size_t frames, unsigned seed)
 {
