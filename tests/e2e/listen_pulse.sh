@@ -21,7 +21,11 @@ check=$2/tests/listen_check
 listen_at() { # rate application
     local rate=$1 recording="$E2E_TMP/recorded-$1.wav"
     pulse_start "$rate" "$E2E_TMP" || e2e_finish_fail
-    parec -d probe.monitor --format=float32le --channels=2 --rate="$rate" --file-format=wav "$recording" &
+    # The recorder asks for a short latency, as a sound card's sink runs. Left to its default it wants
+    # two seconds of the monitor; the null sink then works far ahead, a new stream gets no request for
+    # more after its first quarter of a second for a second or more, and the sink's rewinds over that
+    # gap do not always reach: now and then the recording lost the end of the first burst.
+    parec -d probe.monitor --latency-msec=20 --format=float32le --channels=2 --rate="$rate" --file-format=wav "$recording" &
     PAREC=$!
     # The recorder is running once its file grows past the header.
     for _ in $(seq 100); do [ "$(stat -c %s "$recording" 2>/dev/null || echo 0)" -gt 4096 ] && break; sleep 0.1; done
