@@ -37,13 +37,13 @@ listen_at() { # rate application
     # The row plays about 8.5 s; the application's stream is there while it plays. Two seconds into
     # it the pair changes (Ctrl+5, ORTF): the row starts again with the new pair, in a stream of its
     # own. The recording ends once that second stream has played out and gone.
-    local started=0 first="" changed=0 restarted=0 spec="" streams
+    local started=0 first="" changed=0 restarted=0 format="" streams
     for _ in $(seq 400); do
         streams=$(pactl list short sink-inputs | cut -f1)
         if [ -n "$streams" ] && [ -z "$first" ]; then
             first=$(head -n 1 <<<"$streams")
             started=$(date +%s%N)
-            spec=$(pactl list sink-inputs | sed -n 's/^[[:space:]]*Sample Specification: //p' | head -n 1)
+            format=$(pactl list sink-inputs | sed -n 's/^[[:space:]]*Sample Specification: //p' | head -n 1)
         fi
         if [ "$changed" = 0 ] && [ "$started" != 0 ] && [ $(( $(date +%s%N) - started )) -gt 2000000000 ]; then
             xdotool key --window "$E2E_WID" ctrl+5
@@ -58,7 +58,7 @@ listen_at() { # rate application
         sleep 0.1
     done
     if [ "$started" != 0 ]; then echo "ok: $rate Hz: the application played into the sound server"; else echo "FAIL: $rate Hz: no stream reached the sound server"; E2E_FAIL=1; fi
-    if [ "$spec" = "float32le 2ch ${rate}Hz" ]; then echo "ok: $rate Hz: the application's stream runs at the server's rate ($spec)"; else echo "FAIL: $rate Hz: the application's stream is '$spec'"; E2E_FAIL=1; fi
+    if [ "$format" = "float32le 2ch ${rate}Hz" ]; then echo "ok: $rate Hz: the application's stream runs at the server's rate ($format)"; else echo "FAIL: $rate Hz: the application's stream is '$format'"; E2E_FAIL=1; fi
     if [ "$restarted" = 1 ]; then echo "ok: $rate Hz: a change of the pair started a new stream"; else echo "FAIL: $rate Hz: no new stream after the pair changed"; E2E_FAIL=1; fi
     # What the server still held when the application ended its stream went with the stream; what the
     # sink had played reaches the recorder within the monitor's latency.
