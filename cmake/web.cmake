@@ -17,6 +17,7 @@ set(saw_wasm_sources
     ${PROJECT_SOURCE_DIR}/planning/planning.cpp
     ${PROJECT_SOURCE_DIR}/planning/wording.cpp
     ${PROJECT_SOURCE_DIR}/planning/glossary.cpp
+    ${PROJECT_SOURCE_DIR}/planning/compare.cpp
     ${PROJECT_SOURCE_DIR}/planning/language.cpp
     ${PROJECT_SOURCE_DIR}/planning/listening.cpp)
 file(GLOB saw_wasm_headers ${PROJECT_SOURCE_DIR}/model/*.h ${PROJECT_SOURCE_DIR}/planning/*.h)

@@ -4,6 +4,7 @@
 // The window's, the chart's and the page's tests hold what they show to these functions.
 #include "localecheck.h"
 #include "model/recordingangle.h"
+#include "planning/compare.h"
 #include "planning/glossary.h"
 #include "planning/language.h"
 #include "planning/listening.h"
@@ -16,6 +17,8 @@
 #include <limits>
 
 using namespace planning;
+
+Q_DECLARE_METATYPE(planning::PairSetting)
 
 namespace {
 
@@ -430,6 +433,76 @@ private slots:
         QCOMPARE(q(stageSentence(74, false, pattern, Language::German)), nearestGerman);
         QCOMPARE(q(stageSentence(74, true, pattern, Language::English)), exactEnglish);
         QCOMPARE(q(stageSentence(74, false, pattern, Language::English)), nearestEnglish);
+    }
+
+    // The kept pair's line and the spoken change name each pair by what the user chose: a preset by its
+    // caption, any other pair by its pattern and numbers; the current pair (B) is spoken first.
+    void comparison_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<PairSetting>("b");
+        QTest::addColumn<PairSetting>("a");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("spoken");
+        const int de = int(Language::German);
+        const int en = int(Language::English);
+        // clang-format off
+        QTest::newRow("ORTF against ab 65") << de << PairSetting{17, 110, 2} << PairSetting{65, 0, 0}
+            << "A: ab 65 cm 106° / 52°"
+            << "B: 100 %: 94 Grad, 75 %: 68 Grad. A: ab 65 cm, 100 %: 106 Grad, 75 %: 52 Grad.";
+        QTest::newRow("English") << en << PairSetting{17, 110, 2} << PairSetting{65, 0, 0}
+            << "A: AB 65 cm 106° / 52°"
+            << "B: 100 %: 94 degrees, 75 %: 68 degrees. A: AB 65 cm, 100 %: 106 degrees, 75 %: 52 degrees.";
+        QTest::newRow("no preset, 75 % not reached") << de << PairSetting{65, 0, 2} << PairSetting{0, 0, 0}
+            << "A: Kugel 0 cm 0° ≥ 180° / nicht erreicht"
+            << "B: 100 %: 106 Grad, 75 %: 52 Grad. A: Kugel 0 cm 0°, 100 %: mindestens 180 Grad, "
+               "75 % wird nicht erreicht.";
+        // clang-format on
+    }
+    void comparison()
+    {
+        QFETCH(int, language);
+        QFETCH(PairSetting, b);
+        QFETCH(PairSetting, a);
+        QFETCH(QString, line);
+        QFETCH(QString, spoken);
+        const auto lang = Language(language);
+        QCOMPARE(q(comparedAngles("A", a, lang)), line);
+        QCOMPARE(q(spokenComparison(b, a, lang)), spoken);
+    }
+
+    // sra-table's --compare takes three whole numbers in range and nothing else.
+    void pairTriples_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<PairSetting>("pair");
+        QTest::newRow("plain") << "65,0,0" << true << PairSetting{65, 0, 0};
+        QTest::newRow("blanks") << " 17, 110 ,2 " << true << PairSetting{17, 110, 2};
+        QTest::newRow("edges") << "300,180,4" << true << PairSetting{300, 180, 4};
+        QTest::newRow("two numbers") << "65,0" << false << PairSetting{};
+        QTest::newRow("four numbers") << "65,0,0,1" << false << PairSetting{};
+        QTest::newRow("spacing past 300") << "301,0,0" << false << PairSetting{};
+        QTest::newRow("angle past 180") << "65,181,0" << false << PairSetting{};
+        QTest::newRow("pattern 5") << "65,0,5" << false << PairSetting{};
+        QTest::newRow("negative") << "-1,0,0" << false << PairSetting{};
+        QTest::newRow("fraction") << "65.5,0,0" << false << PairSetting{};
+        QTest::newRow("empty part") << "65,,0" << false << PairSetting{};
+        QTest::newRow("letters") << "ab,0,0" << false << PairSetting{};
+    }
+    void pairTriples()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(PairSetting, pair);
+        const std::string utf8 = text.toStdString();
+        const auto got = readPairTriple(utf8);
+        QCOMPARE(got.has_value(), read);
+        if (read) {
+            QCOMPARE(got->spacingCm, pair.spacingCm);
+            QCOMPARE(got->axisAngleDeg, pair.axisAngleDeg);
+            QCOMPARE(got->pattern, pair.pattern);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // with the answers left in fixed places of the module's memory, where the page's script reads them.
 // Every number the page shows comes from here, computed by the same code as sra-table and the window.
 #include "model/recordingangle.h"
+#include "planning/compare.h"
 #include "planning/glossary.h"
 #include "planning/listening.h"
 #include "planning/planning.h"
@@ -437,6 +438,36 @@ SAW_EXPORT(sawPatternForm) const char* sawPatternForm(int pattern, int form)
 SAW_EXPORT(sawStageSentence) const char* sawStageSentence(int wantedDeg, int exact, int pattern)
 {
     return told(planning::stageSentence(wantedDeg, exact == 1, clampedPattern(pattern), language));
+}
+
+// The comparison's commands and marks, and the own recordings' choice, as JSON by key:
+// {"menu":"Vergleich","keep":"Als Vergleich merken","swap":"A ⇄ B",...}.
+SAW_EXPORT(sawCompareWords) const char* sawCompareWords()
+{
+    std::string text = "{";
+    for (int i = 0; i < static_cast<int>(planning::CompareWord::Count); ++i) {
+        const auto what = static_cast<planning::CompareWord>(i);
+        // No word holds a quote or a backslash, so each goes into JSON as it is.
+        text += (i == 0 ? "\"" : ",\"") + std::string(planning::compareWordKey(what)) + "\":\"" +
+                std::string(planning::compareWord(what, language)) + "\"";
+    }
+    return told(text + "}");
+}
+
+// The kept pair's line beside the large angles, "A: ab 65 cm 106° / 52°" (letter 0 "A", 1 "B"; the
+// values clamped into their ranges).
+SAW_EXPORT(sawComparedAngles) const char* sawComparedAngles(int letter, int spacingCm, int axisAngleDeg, int pattern)
+{
+    return told(planning::comparedAngles(letter == 1 ? "B" : "A",
+                                         planning::clampedPair(spacingCm, axisAngleDeg, pattern), language));
+}
+
+// What a screen reader hears after a change while a pair is kept: the current pair (B) first.
+SAW_EXPORT(sawSpokenComparison)
+const char* sawSpokenComparison(int spacingB, int axisB, int patternB, int spacingA, int axisA, int patternA)
+{
+    return told(planning::spokenComparison(planning::clampedPair(spacingB, axisB, patternB),
+                                           planning::clampedPair(spacingA, axisA, patternA), language));
 }
 
 // What the stage question offers for a stage (metres) and one pattern: the answer is at the returned
