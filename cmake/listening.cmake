@@ -34,5 +34,5 @@ target_link_libraries(saw_audiofile PUBLIC saw_listening PRIVATE PkgConfig::SNDF
 
 # Takes through the pair: sound files read with libsndfile, resampled with libsoxr, rendered through
 # the listening core (for the window and sra-table; the page hands the core its decoded takes).
-add_library(saw_takes STATIC planning/takes.cpp)
+add_library(saw_takes STATIC planning/takes.cpp planning/takeswording.cpp)
 target_link_libraries(saw_takes PUBLIC saw_listening PRIVATE PkgConfig::SNDFILE PkgConfig::SOXR saw_warnings)

@@ -19,7 +19,9 @@ set(saw_wasm_sources
     ${PROJECT_SOURCE_DIR}/planning/glossary.cpp
     ${PROJECT_SOURCE_DIR}/planning/compare.cpp
     ${PROJECT_SOURCE_DIR}/planning/language.cpp
-    ${PROJECT_SOURCE_DIR}/planning/listening.cpp)
+    ${PROJECT_SOURCE_DIR}/planning/listening.cpp
+    ${PROJECT_SOURCE_DIR}/planning/mix.cpp
+    ${PROJECT_SOURCE_DIR}/planning/takeswording.cpp)
 file(GLOB saw_wasm_headers ${PROJECT_SOURCE_DIR}/model/*.h ${PROJECT_SOURCE_DIR}/planning/*.h)
 set(saw_wasm ${PROJECT_BINARY_DIR}/web-model/saw.wasm)
 add_custom_command(

@@ -36,6 +36,9 @@ struct Failure {
     std::string detail; // the system's reason for Unreadable and Failed
 };
 
+// A number as the language writes it, with one decimal where it has one, whatever the C locale says.
+std::string numberText(double value, Language language);
+
 // One line, naming the file where there is one.
 std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, Language language);
 

@@ -256,6 +256,7 @@ std::string refusalText(Refusal what, long long given, long long first, long lon
     case Refusal::Timing:
     case Refusal::Mode:
     case Refusal::Language:
+    case Refusal::Take:
         break;
     }
     using Noun = std::array<std::string_view, 2>; // German, English
@@ -265,6 +266,7 @@ std::string refusalText(Refusal what, long long given, long long first, long lon
                       : what == Refusal::FieldWord ? Noun{"Wort eines Felds", "word of a field"}
                       : what == Refusal::Timing    ? Noun{"Zeitangabe", "timing"}
                       : what == Refusal::Mode      ? Noun{"Wiedergabe", "way of listening"}
+                      : what == Refusal::Take      ? Noun{"Aufnahme", "take"}
                                                    : Noun{"Sprache", "language"};
     return en ? "There is no " + std::string(noun[1]) + " " + number + ", only " + range + "."
               : std::string(noun[0]) + " " + number + " gibt es nicht, nur " + range + ".";

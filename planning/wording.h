@@ -100,7 +100,7 @@ int presetOf(int spacingCm, int axisAngleDeg, int pattern);
 // Why the page's module refuses what it is handed, as the page shows it: more than it takes (a row
 // of sources, a typed text's bytes) or a number it does not know (a preset, a pattern, a field, ...).
 // "Eine Reihe nimmt 0 bis 1000 Quellen, nicht 1001.", "There is no preset 6, only 0 to 5."
-enum class Refusal { Sources, TypedText, Preset, Pattern, Field, FieldWord, Timing, Mode, Language };
+enum class Refusal { Sources, TypedText, Preset, Pattern, Field, FieldWord, Timing, Mode, Language, Take };
 std::string refusalText(Refusal what, long long given, long long first, long long last,
                         Language language = Language::German);
 

@@ -9,7 +9,7 @@
 //   status: { '/saw.wasm': 404 } answers for a path, changed at will through server.status;
 //   delayMs: { '/saw.wasm': 600 } answers a path that much later, as a slow network;
 //   server.hold('/app.js') holds the next answer for a path until released (see below);
-//   server.requests lists every request with the time it came.
+//   server.requests lists every request with its method and the time it came.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -33,7 +33,7 @@ export async function serve(root, { caching = 'revalidate', plainTypes = false, 
     const requests = []; // every request as it came: { url, at (ms since the epoch), conditional }
     const server = createServer(async (request, response) => {
         let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        requests.push({ url: request.url, at: Date.now(), conditional: 'if-modified-since' in request.headers || 'if-none-match' in request.headers });
+        requests.push({ url: request.url, method: request.method, at: Date.now(), conditional: 'if-modified-since' in request.headers || 'if-none-match' in request.headers });
         const held = holds.get(path);
         holds.delete(path);
         if (delayMs[path]) await new Promise((resolve) => setTimeout(resolve, delayMs[path]));

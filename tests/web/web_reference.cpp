@@ -14,6 +14,9 @@
 //                            (metres %.17g, error as planning::LengthError numbers it)
 //   web_reference listen SPACING AXIS PATTERN loudspeakers|headphones [RATE]
 //                            the default row as raw interleaved floats, at 44100 or RATE Hz
+//   web_reference takes SPACING AXIS PATTERN loudspeakers|headphones RATE FILE=DEG [FILE=DEG ...]
+//                            the takes through the pair as planning renders them for sra-table, as raw
+//                            interleaved floats at RATE Hz; a failure's words on standard error, exit 1
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
 //                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
 //   web_reference terms      the names the page shows, tab-separated "kind, key, German, English": each
@@ -24,6 +27,7 @@
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/takes.h"
 #include "planning/wording.h"
 
 #include <cstdio>
@@ -31,6 +35,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -99,6 +104,27 @@ int main(int argc, char** argv)
         std::fwrite(render.samples.data(), sizeof(float), render.samples.size(), stdout);
         return 0;
     }
+    if (mode == "takes" && argc >= 8) {
+        std::vector<planning::takes::Take> takes;
+        for (int i = 7; i < argc; ++i) {
+            const std::string_view place = argv[i];
+            const size_t at = place.rfind('=');
+            takes.push_back({std::string(place.substr(0, at)), std::atof(argv[i] + at + 1)});
+        }
+        planning::takes::Failure failure;
+        const auto render =
+            planning::takes::render(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), takes,
+                                    std::string_view(argv[5]) == "headphones" ? planning::listening::Mode::Headphones
+                                                                              : planning::listening::Mode::Loudspeakers,
+                                    std::atoi(argv[6]), failure);
+        if (failure.problem != planning::takes::Problem::None) {
+            std::fprintf(stderr, "%s\n",
+                         planning::takes::wordingOf(failure, takes, planning::Language::English).c_str());
+            return 1;
+        }
+        std::fwrite(render.samples.data(), sizeof(float), render.samples.size(), stdout);
+        return 0;
+    }
     if (mode == "offer") {
         std::string line;
         double width = 0.0;
@@ -135,6 +161,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen|terms\n");
+    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen|takes|terms\n");
     return 2;
 }

@@ -3,7 +3,7 @@
 find_program(SAW_NODE NAMES node nodejs REQUIRED)
 
 add_executable(web_reference ${CMAKE_CURRENT_LIST_DIR}/web_reference.cpp)
-target_link_libraries(web_reference PRIVATE saw_planning saw_listening saw_warnings)
+target_link_libraries(web_reference PRIVATE saw_planning saw_listening saw_takes saw_warnings)
 
 add_test(NAME web_exactness
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/exactness.mjs ${PROJECT_BINARY_DIR}/web
@@ -44,3 +44,11 @@ set_tests_properties(web_english PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 # writes nowhere else; then the page shows those words where a link, a field or the row asked too much.
 add_test(NAME web_bounds COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/bounds.mjs ${PROJECT_BINARY_DIR}/web)
 set_tests_properties(web_bounds PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Own recordings on the page: the module's mix of takes against planning's bit for bit and its
+# refusals word for word, then in Chromium takes picked, placed, rendered in a worker and played as
+# the native render, the page responsive during a long render and the render cancelled, and no
+# request nor storage holding a take.
+add_test(NAME web_takes
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/takes.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:web_reference>)
+set_tests_properties(web_takes PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)

@@ -5,8 +5,10 @@
 #include "planning/compare.h"
 #include "planning/glossary.h"
 #include "planning/listening.h"
+#include "planning/mix.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
+#include "planning/takes.h"
 #include "planning/wording.h"
 
 #include <algorithm>
@@ -561,4 +563,163 @@ SAW_EXPORT(sawListenTiming) int sawListenTiming(int which, int sampleRate)
 SAW_EXPORT(sawRefusal) const char* sawRefusal()
 {
     return refusal.c_str();
+}
+
+// --- Own takes: mono takes the page decoded, each at a direction, all sounding at once through the pair
+
+// How far a mix has come (0..1), told to the script after each block: the page's worker passes it on.
+extern "C" __attribute__((import_module("saw"), import_name("progress"))) void sawMixProgress(double share);
+
+namespace {
+
+struct PageTake {
+    std::string name; // the file's name, for the words of a refusal
+    std::vector<float> samples;
+    bool given = false;
+};
+
+std::vector<PageTake> pageTakes;
+std::vector<double> takeDirections;
+
+int mixRate(int sampleRate)
+{
+    return planning::listening::supportedRate(sampleRate) ? sampleRate : planning::listening::kSampleRate;
+}
+
+// The takes as planning's words name them.
+std::vector<planning::takes::Take> namedTakes()
+{
+    std::vector<planning::takes::Take> named;
+    for (size_t t = 0; t < pageTakes.size(); ++t) {
+        named.push_back({pageTakes[t].name, t < takeDirections.size() ? takeDirections[t] : 0.0});
+    }
+    return named;
+}
+
+template <typename Sign>
+Sign takeRefused(Sign sign, planning::takes::Problem problem, int take, const std::vector<planning::takes::Take>& takes,
+                 std::string detail = {})
+{
+    refusal = planning::takes::wordingOf({problem, take, std::move(detail)}, takes, language);
+    return sign;
+}
+
+// Whether a take of `frames` frames at the render's rate may sound as take number `index` (0 first): -1
+// with planning's words for it where not, named `name`.
+int takeProblem(const std::string& name, int index, long long frames, int sampleRate, bool decoded)
+{
+    namespace takes = planning::takes;
+    std::vector<takes::Take> named(static_cast<size_t>(std::max(index, 0)) + 1);
+    named.back().file = name;
+    const int at = static_cast<int>(named.size()) - 1;
+    if (!decoded) {
+        return takeRefused(-1, takes::Problem::NotSound, at, named);
+    }
+    if (index >= takes::kMaxTakes) {
+        return takeRefused(-1, takes::Problem::TooMany, -1, named);
+    }
+    if (frames <= 0) {
+        return takeRefused(-1, takes::Problem::Empty, at, named);
+    }
+    const int rate = mixRate(sampleRate);
+    if (frames > static_cast<long long>(takes::kMaxSeconds) * rate) {
+        return takeRefused(-1, takes::Problem::TooLong, at, named,
+                           takes::numberText(static_cast<double>(frames) / rate, planning::Language::English));
+    }
+    return 0;
+}
+
+} // namespace
+
+// Whether the page may place a take, before it hands the module its samples: the typed text is the
+// file's name, `index` the place it would take in the list (0 first), `frames` its length at
+// `sampleRate` (as sawMix takes it), `decoded` 0 where the browser could not decode the file. 0 where
+// it may, -1 with the words of planning's refusal (not a sound file, more than 16, empty, longer than
+// ten minutes) at sawRefusal().
+SAW_EXPORT(sawCheckTake) int sawCheckTake(int index, int frames, int sampleRate, int decoded)
+{
+    if (index < 0) {
+        return refused(-1, planning::Refusal::Take, index, 0, planning::takes::kMaxTakes - 1);
+    }
+    return takeProblem(typed, index, frames, sampleRate, decoded != 0);
+}
+
+// Room for the directions of `count` takes (degrees, -90 left to 90 right), which the script writes
+// before sawMix; every take's samples are handed anew (sawTakeSamples). Null for more than 16 takes.
+SAW_EXPORT(sawTakes) double* sawTakes(int count)
+{
+    pageTakes.clear();
+    takeDirections.clear();
+    if (count < 0) {
+        return refused<double*>(nullptr, planning::Refusal::Take, count, 0, planning::takes::kMaxTakes);
+    }
+    if (count > planning::takes::kMaxTakes) {
+        return takeRefused<double*>(nullptr, planning::takes::Problem::TooMany, -1,
+                                    std::vector<planning::takes::Take>(static_cast<size_t>(count)));
+    }
+    pageTakes.resize(static_cast<size_t>(count));
+    takeDirections.assign(static_cast<size_t>(count), 0.0);
+    static double none = 0.0;
+    return takeDirections.empty() ? &none : takeDirections.data();
+}
+
+// Room for take `take`'s `frames` mono samples at `sampleRate` (as sawMix takes it), named by the
+// typed text; null, with planning's words, for a take outside the list, none or more than ten minutes.
+SAW_EXPORT(sawTakeSamples) float* sawTakeSamples(int take, int frames, int sampleRate)
+{
+    const int count = static_cast<int>(pageTakes.size());
+    if (!within(take, 0, count - 1)) {
+        return refused<float*>(nullptr, planning::Refusal::Take, take, 0, count - 1);
+    }
+    PageTake& t = pageTakes[static_cast<size_t>(take)];
+    t = {typed, {}, false};
+    if (takeProblem(typed, take, frames, sampleRate, true) != 0) {
+        return nullptr;
+    }
+    t.samples.assign(static_cast<size_t>(frames), 0.0f);
+    t.given = true;
+    return t.samples.data();
+}
+
+// The takes through the pair (each value clamped), mode 0 for loudspeakers and 1 for headphones, at
+// 44100 or 48000 Hz (any other rate gives 44100), as planning's mix renders them for the window and
+// sra-table; returns its frames, -1 where a take is missing, empty or its direction outside -90..90.
+// The interleaved samples are at sawRenderedSamples().
+SAW_EXPORT(sawMix) int sawMix(int spacingCm, int axisAngleDeg, int pattern, int mode, int sampleRate)
+{
+    namespace listening = planning::listening;
+    namespace takes = planning::takes;
+    if (!within(mode, 0, 1)) {
+        return refused(-1, planning::Refusal::Mode, mode, 0, 1);
+    }
+    const std::vector<takes::Take> named = namedTakes();
+    if (pageTakes.empty()) {
+        return takeRefused(-1, takes::Problem::NoTakes, -1, named);
+    }
+    std::vector<listening::MixSource> sources;
+    for (size_t t = 0; t < pageTakes.size(); ++t) {
+        const double deg = takeDirections[t];
+        if (!(deg >= -90.0 && deg <= 90.0)) {
+            return takeRefused(-1, takes::Problem::Direction, static_cast<int>(t), named);
+        }
+        if (!pageTakes[t].given) {
+            return takeRefused(-1, takes::Problem::Empty, static_cast<int>(t), named);
+        }
+        const std::vector<float>& samples = pageTakes[t].samples;
+        sources.push_back(
+            {deg, samples.size(), [&samples, at = size_t{0}](float* to, size_t frames, std::string&) mutable {
+                 const size_t n = std::min(frames, samples.size() - at);
+                 std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), n, to);
+                 at += n;
+                 return n;
+             }});
+    }
+    listening::MixResult result;
+    listening::MixWatch watch;
+    watch.progress = sawMixProgress;
+    listened = listening::mix(std::clamp(spacingCm, 0, model::kMaxSpacingCm),
+                              std::clamp(axisAngleDeg, 0, model::kMaxAxisAngleDeg), clampedPattern(pattern), sources,
+                              mode == 1 ? listening::Mode::Headphones : listening::Mode::Loudspeakers,
+                              mixRate(sampleRate), result, watch);
+    return listened.frames();
 }

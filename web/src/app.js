@@ -11,6 +11,7 @@ import { createListening } from './listen.js';
 import { keepOffline, lookForUpdate, noteUpdates } from './offline.js';
 import { createScene } from './scene.js';
 import { createStage } from './stage.js';
+import { createTakes, ownTakesWord } from './takes.js';
 import { applyWords, language, setLanguage, setTerms, word } from './words.js';
 
 const SPACING_FIELD = 0;
@@ -105,14 +106,18 @@ function render(how) {
 // A change of the pair, told once the page rests from it: the preset's name first where the pair is
 // one, else the name given (a pattern's), else the angles alone.
 let replay = 0;
-function setPair(pair, how = 'now', name = '') {
-    Object.assign(state, pair);
-    render(how);
-    // The row that plays starts again with the new pair once the change rests.
+// What plays starts again with the new pair (or takes) once the change rests.
+function playAgain(how) {
     if (parts.listening.playing) {
         clearTimeout(replay);
         replay = setTimeout(() => parts.listening.playing && parts.listening.play(parts.listening.mode), how === 'step' ? 300 : 0);
     }
+}
+
+function setPair(pair, how = 'now', name = '') {
+    Object.assign(state, pair);
+    render(how);
+    playAgain(how);
     parts.announcer.later(() => model.spokenAngles(state.preset >= 0 ? presets[state.preset].caption : name, answer));
 }
 
@@ -223,7 +228,9 @@ function wire() {
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
     });
     parts.listening = createListening({
-        render: (how, rate) => model.render(state.ab, state.winkel, state.char, how, [], rate),
+        render: (how, rate) => (ownTakes ? parts.takes.render(how, rate)
+            : model.render(state.ab, state.winkel, state.char, how, [], rate)),
+        onCancel: () => parts.takes.cancel(),
         onSource: (sourceDeg) => {
             parts.scene.sound(sourceDeg);
             parts.curve.sound(sourceDeg);
@@ -233,6 +240,15 @@ function wire() {
     $('listenSpeakers').addEventListener('click', () => parts.listening.play('loudspeakers'));
     $('listenPhones').addEventListener('click', () => parts.listening.play('headphones'));
     $('listenStop').addEventListener('click', () => parts.listening.stop());
+    parts.takes = createTakes({
+        marks: $('takeMarks'), model, pair: () => state, rate: () => parts.listening.rate(), language,
+        told: (text) => parts.announcer.later(text, 0),
+    });
+    parts.takes.onChange = (how) => ownTakes && playAgain(how);
+    $('takesCancel').addEventListener('click', () => parts.listening.stop());
+    for (const [id, own] of [['listenBursts', false], ['listenOwn', true]]) {
+        $(id).addEventListener('click', () => chooseListening(own));
+    }
     // Which source sounds is said only when asked: the row changes source twice a second.
     $('listenWhich').addEventListener('click', () => {
         const source = parts.listening.current();
@@ -255,12 +271,29 @@ function wire() {
     });
 }
 
+// The buttons play the row of bursts or the own takes; what plays stops at the change.
+let ownTakes = false;
+function chooseListening(own) {
+    if (own === ownTakes) return;
+    parts.listening.stop();
+    ownTakes = own;
+    $('listenBursts').setAttribute('aria-pressed', String(!own));
+    $('listenOwn').setAttribute('aria-pressed', String(own));
+    $('takes').hidden = !own;
+    $('takeMarks').classList.toggle('shown', own);
+    $('listenWhat').hidden = own;
+    // Takes sound at once: there is no one source to name.
+    $('listenWhich').hidden = own;
+}
+
 // The words the module tells around the controls, in its language.
 function describeModelWords() {
     // A refusal is told in the language it came in; a new language starts without it.
     showRefusal('pairRefused', '');
     showRefusal('listenRefused', '');
     $('listenCredit').textContent = model.listenCredit();
+    $('listenOwn').textContent = ownTakesWord(model);
+    parts.takes.relabel();
     describeValue('ab', SPACING_FIELD);
     describeValue('winkel', ANGLE_FIELD);
     [...$('patterns').children].forEach((button, index) => { button.textContent = names[index]; });
@@ -412,4 +445,5 @@ window.sawPage = {
     get model() { return model; },
     get answer() { return answer; },
     get sounding() { return parts ? parts.scene.sounding : null; },
+    get takes() { return parts ? parts.takes : null; },
 };

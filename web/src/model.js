@@ -22,9 +22,13 @@ function systemInterface(memory) {
 }
 
 // source: the module's bytes (ArrayBuffer or typed array), or a Response or a promise of one.
-export async function loadModel(source) {
+// onMixProgress: told how far a mix of takes has come (0..1) while it renders.
+export async function loadModel(source, { onMixProgress = () => {} } = {}) {
     let instance = null;
-    const imports = { wasi_snapshot_preview1: systemInterface(() => instance.exports.memory) };
+    const imports = {
+        wasi_snapshot_preview1: systemInterface(() => instance.exports.memory),
+        saw: { progress: (share) => onMixProgress(share) },
+    };
     if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
         ({ instance } = await WebAssembly.instantiate(source, imports));
     } else if (typeof WebAssembly.instantiateStreaming === 'function') {
@@ -71,6 +75,13 @@ export class ModelRefusal extends Error {
         super(message);
         this.name = 'ModelRefusal';
     }
+}
+
+// A file's name as the module takes it into its words: a typed text holds at most 1000 bytes of
+// UTF-8, which 250 characters never pass.
+function shortName(name) {
+    const characters = [...name];
+    return characters.length > 250 ? `${characters.slice(0, 249).join('')}…` : name;
 }
 
 // Why a typed length cannot be used, as planning::LengthError numbers them.
@@ -285,6 +296,45 @@ export class Model {
         return this.text(this.x.sawListenCredit());
     }
 
+    // Whether a take may be placed as number `index` (0 first) of the list: `frames` long at `rate`
+    // (as mix takes it), `decoded` false where the browser could not decode it. Refused (ModelRefusal,
+    // in planning's words naming `name`) where it may not.
+    checkTake(name, index, frames, rate, decoded = true) {
+        this.give(shortName(name));
+        this.number(this.x.sawCheckTake(index, frames, rate, decoded ? 1 : 0));
+    }
+
+    // Takes through the pair, all sounding at once, mode 'loudspeakers' or 'headphones', at `rate`
+    // (44100 or 48000; any other gives 44100): `takes` are [{ name, directionDeg, samples }], the
+    // samples mono at that rate. { rate, sources: [], left, right } as render() gives it; a take the
+    // module refuses is thrown as ModelRefusal in planning's words.
+    mix(spacingCm, axisAngleDeg, pattern, mode, takes, rate) {
+        const directions = this.place(this.x.sawTakes(takes.length));
+        takes.forEach((take, index) => {
+            this.give(shortName(take.name));
+            const at = this.place(this.x.sawTakeSamples(index, take.samples.length, rate));
+            new Float32Array(this.buffer, at, take.samples.length).set(take.samples);
+        });
+        // Written last: handing the samples may have grown the memory under an earlier view.
+        new Float64Array(this.buffer, directions, takes.length).set(takes.map((take) => take.directionDeg));
+        const frames = this.number(
+            this.x.sawMix(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0, rate));
+        const { left, right } = this.channels(frames);
+        return { rate: this.x.sawListenTiming(0, rate), sources: [], left, right };
+    }
+
+    // The two channels of the last render, each a Float32Array of its own.
+    channels(frames) {
+        const samples = new Float32Array(this.buffer, this.x.sawRenderedSamples(), 2 * frames);
+        const left = new Float32Array(frames);
+        const right = new Float32Array(frames);
+        for (let n = 0; n < frames; ++n) {
+            left[n] = samples[2 * n];
+            right[n] = samples[2 * n + 1];
+        }
+        return { left, right };
+    }
+
     // The pair's row of sources as sound, mode 'loudspeakers' or 'headphones', over `sources`
     // (degrees, -90 left to 90 right) or the default row, at `rate` (44100 or 48000; any other gives
     // 44100): { rate, segmentFrames, leadFrames, sources, left, right } with the two channels as
@@ -294,13 +344,7 @@ export class Model {
         new Float64Array(this.buffer, this.place(this.x.sawListenSources(sources.length)), sources.length).set(sources);
         const frames = this.number(
             this.x.sawRender(spacingCm, axisAngleDeg, pattern, mode === 'headphones' ? 1 : 0, rate));
-        const samples = new Float32Array(this.buffer, this.x.sawRenderedSamples(), 2 * frames);
-        const left = new Float32Array(frames);
-        const right = new Float32Array(frames);
-        for (let n = 0; n < frames; ++n) {
-            left[n] = samples[2 * n];
-            right[n] = samples[2 * n + 1];
-        }
+        const { left, right } = this.channels(frames);
         const count = this.x.sawRenderedSourceCount();
         return {
             rate: this.x.sawListenTiming(0, rate),

@@ -56,6 +56,38 @@ const WORDS = {
         en: 'A row of sources from far left to far right, each a short burst of noise, as the pair picks them up: ' +
             'for two loudspeakers at ±30° or for headphones.',
     },
+    // What the listening buttons play: the row of bursts or the user's own takes (the latter's name is
+    // planning's, from the module).
+    listenChoice: { de: 'Was klingt', en: 'What plays' },
+    bursts: { de: 'Rauschimpulse', en: 'Noise bursts' },
+    takesWhat: {
+        de: 'Eigene Aufnahmen, jede zu einem Kanal gemittelt als eine Quelle in ihrer Richtung, alle zugleich, so wie das Paar sie ' +
+            'aufnimmt. Jede gilt als Punktquelle im freien Feld; Raum und Übersprechen einer Stützmikrofon-Aufnahme ' +
+            'klingen mit.',
+        en: 'Your own takes, each averaged to one channel as a source at its direction, all at once, as the pair picks them up. Each is a ' +
+            'point source in a free field; a close microphone\'s take brings its own room and spill along.',
+    },
+    takesPrivate: {
+        de: 'Die Dateien verlassen dieses Gerät nicht: Der Browser liest sie selbst, keine Anfrage trägt sie fort, ' +
+            'und nichts wird gespeichert. Nach dem Neuladen sind sie vergessen.',
+        en: 'The files never leave this device: the browser reads them itself, no request carries them anywhere, ' +
+            'and nothing is stored. A reload forgets them.',
+    },
+    takesPick: { de: 'Aufnahmen hinzufügen (höchstens 16, je bis 10 Minuten)', en: 'Add takes (at most 16, up to 10 minutes each)' },
+    takeDirection: { de: 'Richtung', en: 'Direction' },
+    takeDirectionOf: { de: (name) => `Richtung von ${name}`, en: (name) => `Direction of ${name}` },
+    takeDegrees: {
+        de: (deg) => `${Math.abs(deg)} Grad${deg < 0 ? ' links' : deg > 0 ? ' rechts' : ''}`,
+        en: (deg) => `${Math.abs(deg)} degrees${deg < 0 ? ' left' : deg > 0 ? ' right' : ''}`,
+    },
+    takeRemove: { de: 'Entfernen', en: 'Remove' },
+    takeRemoveOf: { de: (name) => `${name} entfernen`, en: (name) => `Remove ${name}` },
+    takesRendering: { de: (percent) => `Berechnung: ${percent} %`, en: (percent) => `Rendering: ${percent} %` },
+    takesFailed: {
+        de: (reason) => `Die Aufnahmen ließen sich nicht berechnen (${reason}).`,
+        en: (reason) => `The takes could not be rendered (${reason}).`,
+    },
+    cancel: { de: 'Abbrechen', en: 'Cancel' },
     loudspeakers: { de: 'Lautsprecher', en: 'Loudspeakers' },
     headphones: { de: 'Kopfhörer', en: 'Headphones' },
     stop: { de: 'Anhalten', en: 'Stop' },
