@@ -9,6 +9,7 @@
 //   node takes.mjs SITE_DIR WEB_REFERENCE
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -196,11 +197,44 @@ try {
     console.log(`module against native: ${PAIRS.length * 4} mixes compared`);
 
     // --- 2. In Chromium ---------------------------------------------------------------------------
-    const profile = mkdtempSync(join(tmpdir(), 'saw-chromium-'));
-    const browser = await puppeteer.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, '--autoplay-policy=user-gesture-required'], userDataDir: profile });
+    // Every request the browser makes, from the page, its worker and its service worker alike, goes
+    // through this proxy (loopback too), which notes it with its method and the bytes it carries and
+    // passes on only those for the page's own server.
     const server = await serve(siteDir);
     const siteFiles = new Set(['', ...readdirSync(siteDir)]);
     const pageRequests = [];
+    const proxy = createServer((request, response) => {
+        let bytes = 0;
+        request.on('data', (chunk) => { bytes += chunk.length; });
+        request.on('end', () => {
+            const h = request.headers;
+            pageRequests.push({ url: request.url, method: request.method, bytes,
+                content: 'referer' in h || 'origin' in h || Object.keys(h).some((name) => name.startsWith('sec-fetch-')) });
+            const to = new URL(request.url);
+            if (to.origin !== new URL(server.url).origin) {
+                response.writeHead(403).end();
+                return;
+            }
+            const onward = httpRequest({ host: to.hostname, port: to.port, path: to.pathname + to.search, method: request.method, headers: request.headers },
+                (answer) => {
+                    response.writeHead(answer.statusCode, answer.headers);
+                    answer.pipe(response);
+                });
+            onward.on('error', () => response.destroy());
+            onward.end();
+        });
+    });
+    proxy.on('connect', (request, socket) => {
+        pageRequests.push({ url: request.url, method: 'CONNECT', bytes: 0, content: false });
+        socket.destroy();
+    });
+    await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+    const profile = mkdtempSync(join(tmpdir(), 'saw-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: CHROMIUM, userDataDir: profile,
+        args: [...CHROMIUM_ARGS, '--autoplay-policy=user-gesture-required', `--proxy-server=http://127.0.0.1:${proxy.address().port}`,
+            '--proxy-bypass-list=<-loopback>'],
+    });
     try {
         checking('page');
         const page = await browser.newPage();
@@ -209,7 +243,6 @@ try {
         page.on('console', (message) => {
             if (message.type() === 'error') check(false, `console error: ${message.text()}`);
         });
-        page.on('request', (request) => pageRequests.push({ url: request.url(), method: request.method(), body: request.postData() }));
         // What the page hands to Web Audio, and what it starts there.
         await page.evaluateOnNewDocument(`(() => {
             window.handed = [];
@@ -441,22 +474,41 @@ try {
         // The service worker's cache: the page's files and its own mark of an installed build.
         check(kept.cached.every((path) => siteFiles.has(path.slice(1)) || path === '/.installed') && kept.local.every((key) => key === 'saw-language') &&
             kept.session.length === 0 && kept.databases.length === 0, `only the page's own files are kept: ${JSON.stringify(kept)}`);
-        const workerRequests = pageRequests.filter((r) => /mixworker\.js/.test(r.url));
-        check(workerRequests.length > 0, 'the worker is loaded (and its requests are watched)');
+        // Offline, from the service worker's cache: the worker and its module come from there too.
+        checking('offline');
+        await server.stop();
+        await page.reload();
+        await page.waitForSelector('html[data-ready]', { timeout: 15000 }).catch(() => {});
+        await page.click('#listenOwn');
+        await (await page.$('#takesFile')).uploadFile(mono.path);
+        await page.waitForFunction(() => window.sawPage.takes.count === 1, { timeout: 20000 }).catch(() => {});
+        await page.evaluate(() => { window.handed = []; window.started = 0; });
+        await page.click('#listenSpeakers');
+        await page.waitForFunction(() => window.started > 0, { timeout: 30000 }).catch(() => {});
+        check((await page.evaluate(() => window.started)) === 1, 'offline, a take picked is rendered in the worker and played');
+        check(pageRequests.some((r) => /mixworker\.js/.test(r.url)) && pageRequests.filter((r) => /saw\.wasm/.test(r.url)).length >= 2,
+            'the worker and the module it loads are among the requests watched');
     } finally {
         await browser.close();
         await server.stop();
+        proxy.close();
         rmSync(profile, { recursive: true, force: true });
     }
-    // Every request, from the page and from its workers, as the browser and as the server saw them:
-    // the page's own files, asked for with GET and nothing sent along.
-    const foreign = pageRequests.filter((r) => !r.url.startsWith('data:')).filter((r) => !r.url.startsWith(server.url) ||
-        r.method !== 'GET' || r.body !== undefined || !siteFiles.has(new URL(r.url).pathname.slice(1)));
-    check(pageRequests.length > 0 && foreign.length === 0, `the browser asked only for the page's files: ${JSON.stringify(foreign.slice(0, 5))}`);
+    // Every request, from the page and from its workers, as the proxy and as the server saw them:
+    // the page's own files, asked for with GET and nothing sent along. A request of web content
+    // names where it comes from (Referer, Origin or Sec-Fetch-*); those without are Chromium's own
+    // (its component and clock updates, sign-in, which it tries even so), tunnels whose content the
+    // proxy cannot see, and none of them goes to the page's server.
+    const fromContent = pageRequests.filter((r) => r.content || r.url.startsWith(server.url));
+    const foreign = fromContent.filter((r) => !r.url.startsWith(server.url) || r.method !== 'GET' || r.bytes !== 0 ||
+        !siteFiles.has(new URL(r.url).pathname.slice(1)));
+    check(fromContent.length > 0 && foreign.length === 0, `the page asked only for its own files: ${JSON.stringify(foreign.slice(0, 5))}`);
+    const browsers = [...new Set(pageRequests.filter((r) => !fromContent.includes(r)).map((r) => `${r.method} ${new URL(r.method === 'CONNECT' ? `https://${r.url}` : r.url).host}`))];
     const served = server.requests.filter((r) => r.method !== 'GET' || !siteFiles.has(new URL(r.url, server.url).pathname.slice(1)));
     check(server.requests.some((r) => /saw\.wasm/.test(r.url)) && served.length === 0,
         `the server was asked only for the page's files: ${JSON.stringify(served.slice(0, 5))}`);
-    console.log(`in the browser: ${pageRequests.length} requests seen, ${server.requests.length} served`);
+    console.log(`in the browser: ${fromContent.length} requests of the page and its workers, ${server.requests.length} served; ` +
+        `Chromium's own: ${browsers.join(', ') || 'none'}`);
 } finally {
     rmSync(work, { recursive: true, force: true });
 }
