@@ -33,6 +33,10 @@ function answers(model) {
     return JSON.stringify({
         speakers: checksum(model.render(17, 110, 2, 'loudspeakers')),
         three: checksum(model.render(0, 90, 4, 'headphones', [-30, 0, 30])),
+        takes: checksum(model.mix(30, 90, 3, 'headphones', [
+            { name: 'a.wav', directionDeg: -45, samples: Float32Array.from({ length: 20000 }, (_, i) => Math.sin(i / 7) / 2) },
+            { name: 'b.wav', directionDeg: 20, samples: Float32Array.from({ length: 9000 }, (_, i) => ((i * 7919) % 201) / 400 - 0.25) },
+        ], 48000)),
         presets: model.presets(),
         patterns: model.patternNames(),
         fields: [model.field(0), model.field(1)],
@@ -86,6 +90,25 @@ const REFUSED = [
         'Wiedergabe 2 gibt es nicht, nur 0 bis 1.', 'There is no way of listening 2, only 0 to 1.'],
     ['sawListenTiming(3)', () => x.sawListenTiming(3, 44100), -1,
         'Zeitangabe 3 gibt es nicht, nur 0 bis 2.', 'There is no timing 3, only 0 to 2.'],
+    // Own takes: refused in planning's words for takes where a take is concerned.
+    ['sawTakes(17)', () => x.sawTakes(17), 0,
+        '17 Aufnahmen: höchstens 16 klingen zugleich', '17 takes: at most 16 sound at once'],
+    ['sawTakes(-1)', () => x.sawTakes(-1), 0,
+        'Aufnahme -1 gibt es nicht, nur 0 bis 16.', 'There is no take -1, only 0 to 16.'],
+    ['sawTakeSamples(1) of one take', () => (x.sawTakes(1), x.sawTakeSamples(1, 10, 44100)), 0,
+        'Aufnahme 1 gibt es nicht, nur 0 bis 0.', 'There is no take 1, only 0 to 0.'],
+    ['sawTakeSamples(-1)', () => (x.sawTakes(1), x.sawTakeSamples(-1, 10, 44100)), 0,
+        'Aufnahme -1 gibt es nicht, nur 0 bis 0.', 'There is no take -1, only 0 to 0.'],
+    ['sawTakeSamples of ten minutes and a frame', () => (x.sawTakes(1), model.give('a.wav'), x.sawTakeSamples(0, 600 * 44100 + 1, 44100)), 0,
+        "'a.wav' dauert 600 s: eine Aufnahme darf höchstens 10 Minuten dauern", "'a.wav' lasts 600 s: a take may last at most 10 minutes"],
+    ['sawTakeSamples of no frame', () => (x.sawTakes(1), model.give('a.wav'), x.sawTakeSamples(0, 0, 44100)), 0,
+        "'a.wav' ist leer: sie enthält keinen Klang", "'a.wav' is empty: it holds no sound"],
+    ['sawCheckTake(16)', () => x.sawCheckTake(16, 10, 44100, 1), -1,
+        '17 Aufnahmen: höchstens 16 klingen zugleich', '17 takes: at most 16 sound at once'],
+    ['sawCheckTake(-1)', () => x.sawCheckTake(-1, 10, 44100, 1), -1,
+        'Aufnahme -1 gibt es nicht, nur 0 bis 15.', 'There is no take -1, only 0 to 15.'],
+    ['sawMix(mode 2)', () => x.sawMix(17, 110, 2, 2, 44100), -1,
+        'Wiedergabe 2 gibt es nicht, nur 0 bis 1.', 'There is no way of listening 2, only 0 to 1.'],
 ];
 for (const [language, index] of [['de', 3], ['en', 4]]) {
     model.setLanguage(language);
@@ -106,6 +129,8 @@ check(x.sawPresetValues(5) !== 0 && x.sawPresetCaption(0) !== 0, 'the first and 
 check(x.sawPatternName(4) !== 0 && x.sawPatternName(0) !== 0, 'the first and the last pattern are there');
 check(x.sawFieldWord(1, 3) !== 0 && x.sawFieldMaximum(1) === 180 && x.sawListenTiming(2, 44100) >= 0, 'the last field, word and timing are there');
 check(model.readField(1, '7'.padEnd(1000, ' ')) === 7, 'a field reads a text of 1000 bytes');
+check(x.sawTakes(16) !== 0 && x.sawTakeSamples(15, 600 * 48000, 48000) !== 0 && x.sawTakeSamples(0, 1, 44100) !== 0 &&
+    x.sawCheckTake(15, 600 * 44100, 44100, 1) === 0, 'sixteen takes, one of ten minutes and one of a frame, are taken');
 check(Number.isInteger(model.readField(0, `${'ü'.repeat(499)}12`)), 'a text of 1000 bytes in UTF-8, of 501 characters, is read');
 
 // Through the page's reader: thrown as the module's refusal, with its words, before anything is written.
