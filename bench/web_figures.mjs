@@ -13,7 +13,10 @@
 //     times it (300 steps);
 //   - both again with the CPU slowed down four times (Chromium's throttling), as a slow phone;
 //   - the stage question's offer for one pattern (what a change of pattern asks of the module), at
-//     normal speed and slowed down four times.
+//     normal speed and slowed down four times;
+//   - own takes through the pair in the page's worker (mixworker.js, as the page runs them): 1, 4 and
+//     16 takes of 60 s of noise at 44.1 kHz, ORTF, loudspeakers, from the message that hands them
+//     over to the rendered row back on the page's thread, as a factor over real time (median of 3).
 //
 //   node bench/web_figures.mjs SITE_DIR OUT.json
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -234,6 +237,39 @@ try {
     figures.floorAt4x = await changes(page, '#idleRange');
     figures.presentedAt4x = await presented(page, client, '#abRange');
     await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+
+    // Own takes in the worker the page starts for them, at its address in this build.
+    const workerUrl = readFileSync(join(siteDir, 'takes.js'), 'utf8').match(/mixworker\.js\?v=[0-9a-f]+/)[0];
+    figures.takes = await page.evaluate(async (url) => {
+        const seconds = 60;
+        const rate = 44100;
+        let seed = 1;
+        const noise = () => Float32Array.from({ length: seconds * rate }, () => {
+            seed = (seed * 1103515245 + 12345) >>> 0;
+            return (seed / 4294967296 - 0.5) * 0.5;
+        });
+        const worker = new Worker(url, { type: 'module' });
+        const mix = (takes) => new Promise((resolve, reject) => {
+            const start = performance.now();
+            worker.onmessage = ({ data }) => {
+                if ('progress' in data) return;
+                if (data.row) resolve(performance.now() - start);
+                else reject(new Error(data.refused ?? data.failed));
+            };
+            worker.postMessage({ spacingCm: 17, axisAngleDeg: 110, pattern: 2, mode: 'loudspeakers', rate, language: 'en', takes });
+        });
+        const all = Array.from({ length: 16 }, (_, i) => ({ name: `take${i}.wav`, directionDeg: -90 + 12 * i, samples: noise() }));
+        await mix(all.slice(0, 1)); // the module loaded and compiled in the worker
+        const figures = {};
+        for (const count of [1, 4, 16]) {
+            const times = [];
+            for (let i = 0; i < 3; ++i) times.push(await mix(all.slice(0, count)));
+            const ms = times.sort((a, b) => a - b)[1];
+            figures[`takes${count}`] = { ms: Math.round(ms), realTime: Number(((seconds * 1000) / ms).toFixed(1)) };
+        }
+        worker.terminate();
+        return figures;
+    }, workerUrl);
     await context.close();
     await server.stop();
 } finally {
