@@ -277,6 +277,11 @@ export function createTakes({ marks, model, pair, rate, language, told }) {
                     return;
                 }
                 settle();
+                if (data.failed !== undefined) {
+                    // A module that stopped (out of memory) is not asked again: the next render starts a new one.
+                    worker.terminate();
+                    worker = null;
+                }
                 if (data.row) resolve(data.row);
                 else reject(new ModelRefusal(data.refused ?? word('takesFailed', data.failed)));
             };
