@@ -221,6 +221,7 @@ function wire() {
         model, captionOf: (preset) => presets[preset].caption,
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
+        picture: $('stageChart'), heading: $('stageChartHeading'),
     });
     parts.listening = createListening({
         render: (how, rate) => model.render(state.ab, state.winkel, state.char, how, [], rate),
@@ -412,4 +413,6 @@ window.sawPage = {
     get model() { return model; },
     get answer() { return answer; },
     get sounding() { return parts ? parts.scene.sounding : null; },
+    // The stage chart: its setKept(pair | null) marks a pair kept for comparison as "A".
+    get stageChart() { return parts ? parts.stage.chart : null; },
 };
