@@ -500,6 +500,7 @@ async function stageChart(page, view) {
         await typeInto(page, 'stageWidth', `${c.width}`, 'Tab');
         await typeInto(page, 'stageDistance', `${c.distance}`, 'Tab');
         const native = stageRows(c.width, c.distance, c.p);
+        await page.waitForSelector(`#stageChart[data-drawn="${c.p},${native.wanted}"]`);
         const expected = native.rows.map((r) => `${r[0]} cm, ${r[8] ? 'jeder Winkel' : r[6] === r[7] ? `${r[6]}°` : `${r[6]}–${r[7]}°`} → ` +
             `${words(r[0], r[1], r[2]).shown100}`);
         const shownRows = await rowTexts();
@@ -520,6 +521,7 @@ async function stageChart(page, view) {
     await page.click('#patterns button:nth-child(1)');
     await typeInto(page, 'stageWidth', '12', 'Tab');
     await typeInto(page, 'stageDistance', '8', 'Tab');
+    await page.waitForSelector('#stageChart[data-drawn="0,74"]');
     await page.click('#nearest li:nth-child(1) button');
     await expectPair(page, 'omni row taken', 86, 0, 0);
     check((await page.$eval('#nearest button', (b) => b.getAttribute('aria-pressed'))) === 'true', 'the omni row is not shown as chosen');
@@ -587,6 +589,8 @@ async function stageChart(page, view) {
 
     // In English: the omni row says "any angle", the chart's text is English.
     await page.click('#languages button[data-language="en"]');
+    await page.waitForFunction(() => document.querySelector('#stageChart').getAttribute('aria-label').startsWith('Chart: '),
+        { timeout: 3000 }).catch(() => {});
     const english = await rowTexts();
     const chartText = await page.$eval('#stageChart', (e) => e.getAttribute('aria-label'));
     check(english.length === 1 && english[0].includes('86 cm, any angle → 74°') && chartText.startsWith('Chart: '),

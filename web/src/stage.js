@@ -51,19 +51,19 @@ export function createStage({ model, captionOf, width, distance, sentence, list,
             // A text the module refuses to read: its words stand where the answer would.
             if (error.name !== 'ModelRefusal') throw error;
             sentence.textContent = error.message;
-            chart.show(pattern, null, [], word('stageChartNone'));
+            chart.show(pattern, null, () => [], word('stageChartNone'));
             heading.textContent = word('stageHeading');
             return;
         }
         if (w.error || d.error) {
             sentence.textContent = word('stageAsk');
-            chart.show(pattern, null, [], word('stageChartNone'));
+            chart.show(pattern, null, () => [], word('stageChartNone'));
             heading.textContent = word('stageHeading');
             return;
         }
         const offer = model.stageOffer(w.metres, d.metres, pattern);
         sentence.textContent = model.stageSentence(offer.wantedDeg, offer.distanceDeg === 0, pattern);
-        chart.show(pattern, offer.wantedDeg, model.stageLine(pattern, offer.wantedDeg),
+        chart.show(pattern, offer.wantedDeg, () => model.stageLine(pattern, offer.wantedDeg),
             word('stageChart', offer.wantedDeg, model.patternForm(pattern, 'inSentence')));
         heading.textContent = word('stageChartHeading', offer.wantedDeg);
         rows = offer.rows;

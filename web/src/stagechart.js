@@ -119,15 +119,23 @@ export function createStageChart({ picture, take }) {
         placePair(current, 'current');
     }
 
-    // The line of one pattern at the stage's angle (null: no angle, no line).
-    function show(patternShown, angleDeg, linesGiven, label) {
-        pattern = patternShown;
-        levelDeg = angleDeg;
-        lines = angleDeg === null ? [] : linesGiven;
-        picture.setAttribute('aria-label', label);
-        // Drawn anew, frame and all: the words of its axes follow the language.
-        layer = null;
-        redraw();
+    // The line of one pattern at the stage's angle (null: no angle, no line); lineOf() asks the module
+    // for it. The first line of a pattern searches the pattern's whole grid once, which takes a moment
+    // (a tenth of a second and more on a phone), so the line is drawn after the frame that shows the
+    // rows and the pattern chosen. data-drawn says which line the picture shows.
+    let pending = 0;
+    function show(patternShown, angleDeg, lineOf, label) {
+        cancelAnimationFrame(pending);
+        pending = requestAnimationFrame(() => setTimeout(() => {
+            pattern = patternShown;
+            levelDeg = angleDeg;
+            lines = angleDeg === null ? [] : lineOf();
+            picture.setAttribute('aria-label', label);
+            // Drawn anew, frame and all: the words of its axes follow the language.
+            layer = null;
+            redraw();
+            picture.dataset.drawn = `${pattern},${angleDeg}`;
+        }, 0));
     }
 
     // The pair now ({ ab, winkel, char }): marked where it is of the chart's pattern.
