@@ -788,6 +788,7 @@ try {
         await stage(page, view);
         await axe(page, `${view.name}, with the stage's answers`);
         await stageChart(page, view);
+        await page.$eval('#stageChartHeading', (e) => e.scrollIntoView({ block: 'start', behavior: 'instant' }));
         await page.screenshot({ path: join(shotDir, `${view.name}-stage-chart.png`), fullPage: false });
         checking(`${view.name}: sliders`);
         await stillSliders(page, view.name);

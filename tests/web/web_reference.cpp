@@ -38,6 +38,23 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+// The stage question's offer for each line "width,distance,pattern" of standard input.
+template <typename Print>
+void forEachStage(Print print)
+{
+    std::string line;
+    double width = 0.0;
+    double distance = 0.0;
+    int pattern = 0;
+    while (std::getline(std::cin, line) && std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
+        print(planning::stageOffer(width, distance, pattern));
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc >= 2 ? argv[1] : "";
@@ -106,29 +123,17 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "offer") {
-        std::string line;
-        double width = 0.0;
-        double distance = 0.0;
-        int pattern = 0;
-        while (std::getline(std::cin, line) &&
-               std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
-            const planning::StageOffer offer = planning::stageOffer(width, distance, pattern);
+        forEachStage([](const planning::StageOffer& offer) {
             std::printf("%d,%d,%zu\n", offer.wantedDeg, offer.distanceDeg, offer.pairs.size());
             for (const planning::Nearest& n : offer.pairs) {
                 std::printf("%d,%d,%d,%d,%d,%d\n", n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75,
                             n.angles.angle100, n.preset);
             }
-        }
+        });
         return 0;
     }
     if (mode == "rows") {
-        std::string line;
-        double width = 0.0;
-        double distance = 0.0;
-        int pattern = 0;
-        while (std::getline(std::cin, line) &&
-               std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
-            const planning::StageOffer offer = planning::stageOffer(width, distance, pattern);
+        forEachStage([](const planning::StageOffer& offer) {
             std::printf("%d,%zu\n", offer.wantedDeg, offer.rows.size());
             for (const planning::NearestRun& r : offer.rows) {
                 const planning::Nearest& n = r.pair;
@@ -136,7 +141,7 @@ int main(int argc, char** argv)
                             n.angles.angle100, n.preset, r.firstAxisAngleDeg, r.lastAxisAngleDeg,
                             r.anyAxisAngle ? 1 : 0);
             }
-        }
+        });
         return 0;
     }
     if (mode == "isoline") {

@@ -3,21 +3,12 @@
 // is a filled point, a pair kept for comparison a hollow one named "A". A tap near the line takes the
 // pair there; the buttons of the stage question are the same answer for the keyboard and a screen
 // reader, so the picture itself is an image with a text.
+import { svg } from './curve.js';
 import { word } from './words.js';
-
-const SVG = 'http://www.w3.org/2000/svg';
-
-function svg(parent, name, attributes, text) {
-    const element = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-    if (text !== undefined) element.textContent = text;
-    parent.append(element);
-    return element;
-}
 
 const MAX_SPACING_CM = 300;
 const MAX_AXIS_DEG = 180;
-const PLOT = { left: 40, right: 330, top: 12, bottom: 184 };
+const PLOT = { left: 50, right: 330, top: 12, bottom: 184 };
 const plotX = (cm) => PLOT.left + ((PLOT.right - PLOT.left) * cm) / MAX_SPACING_CM;
 const plotY = (deg) => PLOT.bottom - ((PLOT.bottom - PLOT.top) * deg) / MAX_AXIS_DEG;
 
