@@ -119,12 +119,21 @@ int printNearestTo(int wantedDeg, const Choice& pattern)
     // names are the CSV's own and stay.
     const planning::Language language = shared::systemLanguage();
     std::string text = "micab,micalpha,pattern,angle75,angle100,preset\n";
-    for (const planning::Nearest& n :
-         planning::nearestConfigurations(wantedDeg, pattern.range.first, pattern.range.last)) {
-        for (const int value : {n.spacingCm, n.axisAngleDeg, n.pattern}) {
-            appendExact(text, value);
-            text += ',';
+    // Axis angles that give the same answer share one row, their axis angles as a range in the
+    // options' own form ("0-180" where the axis angle changes nothing, as for omnis).
+    for (const planning::NearestRun& run : planning::distinctAnswers(
+             planning::nearestConfigurations(wantedDeg, pattern.range.first, pattern.range.last))) {
+        const planning::Nearest& n = run.pair;
+        appendExact(text, n.spacingCm);
+        text += ',';
+        appendExact(text, run.firstAxisAngleDeg);
+        if (run.lastAxisAngleDeg != run.firstAxisAngleDeg) {
+            text += '-';
+            appendExact(text, run.lastAxisAngleDeg);
         }
+        text += ',';
+        appendExact(text, n.pattern);
+        text += ',';
         if (n.angles.angle75 != planning::kNeverReached) {
             appendExact(text, n.angles.angle75);
         }

@@ -139,6 +139,35 @@ std::vector<Nearest> nearestConfigurations(int wantedAngle100Deg, int firstPatte
     return answer;
 }
 
+std::vector<NearestRun> distinctAnswers(const std::vector<Nearest>& rows)
+{
+    const std::vector<int> axisAngles = nearestAxisAngles();
+    const auto column = [&axisAngles](int alpha) {
+        return std::find(axisAngles.begin(), axisAngles.end(), alpha) - axisAngles.begin();
+    };
+    std::vector<NearestRun> runs;
+    for (const Nearest& row : rows) {
+        NearestRun* last = runs.empty() ? nullptr : &runs.back();
+        const bool same = last != nullptr && last->pair.pattern == row.pattern &&
+                          last->pair.spacingCm == row.spacingCm && last->pair.angles.angle75 == row.angles.angle75 &&
+                          last->pair.angles.angle100 == row.angles.angle100 &&
+                          column(row.axisAngleDeg) == column(last->lastAxisAngleDeg) + 1;
+        if (!same) {
+            runs.push_back({row, row.axisAngleDeg, row.axisAngleDeg, false});
+            continue;
+        }
+        last->lastAxisAngleDeg = row.axisAngleDeg;
+        // A preset inside the run is the pair the row stands for: tapping it takes the preset.
+        if (last->pair.preset < 0 && row.preset >= 0) {
+            last->pair = row;
+        }
+    }
+    for (NearestRun& run : runs) {
+        run.anyAxisAngle = run.firstAxisAngleDeg == axisAngles.front() && run.lastAxisAngleDeg == axisAngles.back();
+    }
+    return runs;
+}
+
 std::vector<Polyline> isolines(const std::vector<int>& values, int columns, int rows, int level)
 {
     const auto value = [&](int x, int y) { return values[static_cast<size_t>(x * rows + y)]; };

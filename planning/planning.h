@@ -89,6 +89,23 @@ struct Nearest {
 // configuration to a wanted full angle in degrees.
 std::vector<Nearest> nearestConfigurations(int wantedAngle100Deg, int firstPattern, int lastPattern);
 
+// One distinct answer among nearest configurations: a run of neighbouring axis angles (neighbours in
+// nearestAxisAngles()) of one pattern that all give the same spacing and the same two angles, said once.
+// `pair` is the configuration a row of the answer takes: the preset the run holds where it holds one,
+// else the run's first axis angle. anyAxisAngle: the run covers every axis angle looked at, so the axis
+// angle changes nothing about this answer (omnis, always).
+struct NearestRun {
+    Nearest pair;
+    int firstAxisAngleDeg = 0;
+    int lastAxisAngleDeg = 0;
+    bool anyAxisAngle = false;
+};
+
+// The rows of nearestConfigurations (or any selection of them, in that order) with each run of equal
+// answers collapsed into one; a row whose neighbour in axis angle is missing from the selection ends its
+// run there.
+std::vector<NearestRun> distinctAnswers(const std::vector<Nearest>& rows);
+
 // A point between configurations: x in cm of spacing, y in degrees of axis angle.
 struct Point {
     double x = 0.0;

@@ -223,6 +223,7 @@ StageOffer stageOffer(double widthM, double distanceM, int pattern)
             offer.pairs.push_back(row);
         }
     }
+    offer.rows = distinctAnswers(offer.pairs);
     return offer;
 }
 

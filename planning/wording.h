@@ -86,11 +86,13 @@ struct Length {
 Length readLength(std::string_view text);
 
 // The angle a stage needs and the pairs of one pattern that the stage question offers: of the nearest
-// configurations (nearestConfigurations), those whose full angle lies nearest to it, in the same order.
+// configurations (nearestConfigurations), those whose full angle lies nearest to it, in the same order,
+// and the rows the question shows for them, one per distinct answer.
 struct StageOffer {
     int wantedDeg = 0;
     int distanceDeg = 0; // |angle100 - wanted| of every pair offered; 0 when they give it exactly
     std::vector<Nearest> pairs;
+    std::vector<NearestRun> rows; // the pairs with equal answers said once (distinctAnswers)
 };
 StageOffer stageOffer(double widthM, double distanceM, int pattern);
 

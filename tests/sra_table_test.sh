@@ -100,8 +100,9 @@ check "XY 90 at 90 degrees: the level difference in the model's unit and in dB" 
     "$("$tool" --curve --micab 0 --micalpha 90 --pattern 2 | awk -F, '$1 == 90 { printf "%.2f %.2f", $7, $9 }')"
 
 # The nearest configurations, from the whole grid: for each pattern and each axis angle 0..180 in
-# steps of 10, the smallest spacing whose full angle is nearest to the wanted one; the six presets
-# named where a row is one of them.
+# steps of 10, the smallest spacing whose full angle is nearest to the wanted one; neighbouring axis
+# angles with the same answer share one row, their axis angles as a range ("0-180" for omnis); the
+# six presets named where a row holds one of them.
 # shellcheck disable=SC2016
 nearest_of() { # wanted angle, first and last pattern
     printf '%s\n' "$whole" | awk -F, -v want="$1" -v p0="$2" -v p1="$3" '
@@ -115,8 +116,19 @@ nearest_of() { # wanted angle, first and last pattern
         }
         END {
             print "micab,micalpha,pattern,angle75,angle100,preset"
-            for (p = p0; p <= p1; ++p) for (w = 0; w <= 180; w += 10) {
-                split(row[p * 1000 + w], c, ","); print row[p * 1000 + w] "," name[c[1] "," c[2] "," c[3]]
+            for (p = p0; p <= p1; ++p) {
+                run = ""
+                for (w = 0; w <= 180; w += 10) {
+                    split(row[p * 1000 + w], c, ",")
+                    answer = c[1] "," c[4] "," c[5]
+                    if (answer != run) {
+                        if (run != "") print out
+                        run = answer; first = w; named = ""
+                    }
+                    if (name[c[1] "," c[2] "," c[3]] != "") named = name[c[1] "," c[2] "," c[3]]
+                    out = c[1] "," (w == first ? w : first "-" w) "," p "," c[4] "," c[5] "," named
+                }
+                print out
             }
         }'
 }
@@ -129,13 +141,18 @@ for case in "100|0 4" "94|2 2" "61|0 4" "0|0 4" "180|0 4" "106|0 0" "40|3 4"; do
     check "--nearest $wanted: nothing on standard error" "" "$(cat "$work/err")"
 done
 check "--nearest without --pattern: every pattern" "$(nearest_of 100 0 4)" "$("$tool" --nearest 100)"
-check "--nearest 100: 95 rows" "96" "$("$tool" --nearest 100 | wc -l)"
+check "--nearest 100: omnis in one row, 19 for each other pattern" "77 1" \
+    "$("$tool" --nearest 100 | tail -n +2 | wc -l) $("$tool" --nearest 100 --pattern 0 | tail -n +2 | wc -l)"
+check "--nearest 106 --pattern 0: one row for every axis angle, the preset it holds named" \
+    "65,0-180,0,52,106,ab 65 cm" "$("$tool" --nearest 106 --pattern 0 | tail -n +2)"
+check "--nearest 180: a collapsed run of some axis angles as a range" "0,0-130,1,,180," \
+    "$("$tool" --nearest 180 --pattern 1 | sed -n 2p)"
 check "--nearest names the presets it lands on" "0,110,2,118,170,XY 110°
 0,90,4,66,92,Blumlein" "$("$tool" --nearest 180 | grep -E '^0,(110,2|90,4),')"
 # A preset's name is a word and follows the language, as the charts do; the columns stay.
 for case in "LANG=C.UTF-8|ab 65 cm" "LANG=de_DE.UTF-8|ab 65 cm" "LANG=en_GB.UTF-8|AB 65 cm" "LANGUAGE=en:de|AB 65 cm"; do
     check "--nearest names the presets in the language of ${case%%|*}" "micab,micalpha,pattern,angle75,angle100,preset
-65,0,0,52,106,${case#*|}" "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${case%%|*}" "$tool" --nearest 106 --pattern 0 | grep -E '^(micab|65,0,0,)')"
+65,0-180,0,52,106,${case#*|}" "$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "${case%%|*}" "$tool" --nearest 106 --pattern 0 | grep -E '^(micab|65,0-180,0,)')"
 done
 
 # The stage: the angle it needs is 2 atan(W / 2D), computed here, in the model's 2-degree steps; the

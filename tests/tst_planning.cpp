@@ -37,6 +37,35 @@ struct Oracle {
     }
 };
 
+// Rows of nearest configurations written as "spacing,axis,pattern,angle75,angle100,preset;...".
+std::vector<Nearest> rowsOf(const QString& text)
+{
+    std::vector<Nearest> rows;
+    for (const QString& row : text.split(';', Qt::SkipEmptyParts)) {
+        const QStringList v = row.split(',');
+        rows.push_back({v[0].toInt(), v[1].toInt(), v[2].toInt(), {v[3].toInt(), v[4].toInt()}, v[5].toInt()});
+    }
+    return rows;
+}
+
+// Runs as a row shows them: "spacing,first-last,pattern,angle100,preset,taken axis angle[,any]".
+QString runsText(const std::vector<NearestRun>& runs)
+{
+    QStringList out;
+    for (const NearestRun& r : runs) {
+        out << QString("%1,%2-%3,%4,%5,%6,%7%8")
+                   .arg(r.pair.spacingCm)
+                   .arg(r.firstAxisAngleDeg)
+                   .arg(r.lastAxisAngleDeg)
+                   .arg(r.pair.pattern)
+                   .arg(r.pair.angles.angle100)
+                   .arg(r.pair.preset)
+                   .arg(r.pair.axisAngleDeg)
+                   .arg(r.anyAxisAngle ? ",any" : "");
+    }
+    return out.join(';');
+}
+
 } // namespace
 
 class TestPlanning : public QObject
@@ -110,6 +139,85 @@ private slots:
             named += n.preset >= 0 ? 1 : 0;
         }
         QCOMPARE(named, 1);
+    }
+
+    // Neighbouring axis angles with the same answer are said once; a preset inside a run is the pair
+    // the row takes; a run is broken by a different spacing, either angle, a pattern, or a gap in the
+    // axis angles looked at.
+    void distinctAnswersCollapse_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("a middle run, first axis angle taken")
+            << "20,0,2,60,100,-1;14,10,2,70,100,-1;14,20,2,70,100,-1;14,30,2,70,100,-1;9,40,2,70,100,-1"
+            << "20,0-0,2,100,-1,0;14,10-30,2,100,-1,10;9,40-40,2,100,-1,40";
+        QTest::newRow("a preset inside a run is taken") << "17,100,2,72,96,-1;17,110,2,72,96,4;17,120,2,72,96,-1"
+                                                        << "17,100-120,2,96,4,110";
+        QTest::newRow("same spacing, another 75 % angle") << "0,0,1,-1,180,-1;0,10,1,120,180,-1"
+                                                          << "0,0-0,1,180,-1,0;0,10-10,1,180,-1,10";
+        QTest::newRow("same spacing, another full angle") << "5,0,3,60,100,-1;5,10,3,60,102,-1"
+                                                          << "5,0-0,3,100,-1,0;5,10-10,3,102,-1,10";
+        QTest::newRow("a gap in the axis angles ends a run") << "30,50,2,70,98,-1;30,70,2,70,98,-1"
+                                                             << "30,50-50,2,98,-1,50;30,70-70,2,98,-1,70";
+        QTest::newRow("the next pattern starts anew") << "40,180,0,60,110,-1;40,0,1,60,110,-1"
+                                                      << "40,180-180,0,110,-1,180;40,0-0,1,110,-1,0";
+    }
+    void distinctAnswersCollapse()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, runs);
+        QCOMPARE(runsText(distinctAnswers(rowsOf(rows))), runs);
+    }
+
+    // From the search itself: omnis, whose axis angle changes nothing, give one row for every wanted
+    // angle (the presets ab 35 cm and ab 65 cm kept), while the other patterns' rows stay whole where
+    // they differ.
+    void distinctAnswersOfTheSearch_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("omni 74") << 74 << 0 << "86,0-180,0,74,-1,0,any";
+        QTest::newRow("omni 106, ab 65 cm") << 106 << 0 << "65,0-180,0,106,1,0,any";
+        QTest::newRow("omni 180, ab 35 cm's angle") << 180 << 0 << "0,0-180,0,180,-1,0,any";
+        QTest::newRow("wide cardioid 180: a run of some axis angles") << 180 << 1 << "0,0-130,1,180,-1,0";
+    }
+    void distinctAnswersOfTheSearch()
+    {
+        QFETCH(int, wanted);
+        QFETCH(int, pattern);
+        QFETCH(QString, runs);
+        const std::vector<NearestRun> got = distinctAnswers(nearestConfigurations(wanted, pattern, pattern));
+        QCOMPARE(runsText(got).section(';', 0, 0), runs);
+        if (pattern == 0) {
+            QCOMPARE(got.size(), size_t(1));
+        }
+    }
+
+    // Where every axis angle gives another answer, nothing collapses: each of the 19 rows stays.
+    void distinctAnswersKeepRowsThatDiffer_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("cardioid 100") << 100 << 2;
+        QTest::newRow("cardioid 94, ORTF's angle") << 94 << 2;
+        QTest::newRow("figure-of-eight 90") << 90 << 4;
+        QTest::newRow("hypercardioid 120") << 120 << 3;
+    }
+    void distinctAnswersKeepRowsThatDiffer()
+    {
+        QFETCH(int, wanted);
+        QFETCH(int, pattern);
+        const std::vector<Nearest> rows = nearestConfigurations(wanted, pattern, pattern);
+        const std::vector<NearestRun> runs = distinctAnswers(rows);
+        QCOMPARE(runs.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QCOMPARE(runs[i].pair.spacingCm, rows[i].spacingCm);
+            QCOMPARE(runs[i].pair.axisAngleDeg, rows[i].axisAngleDeg);
+            QCOMPARE(runs[i].pair.preset, rows[i].preset);
+            QCOMPARE(runs[i].firstAxisAngleDeg, runs[i].lastAxisAngleDeg);
+            QVERIFY(!runs[i].anyAxisAngle);
+        }
     }
 
     void stageAngle_data()

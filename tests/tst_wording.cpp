@@ -390,6 +390,13 @@ private slots:
             QCOMPARE(std::abs(n.angles.angle100 - 4), narrow.distanceDeg);
         }
         QVERIFY(!narrow.pairs.empty());
+        // Omnis offer one pair for every axis angle: the rows say it once.
+        const StageOffer omni = stageOffer(12.0, 8.0, 0);
+        QCOMPARE(omni.pairs.size(), size_t(19));
+        QCOMPARE(omni.rows.size(), size_t(1));
+        QVERIFY(omni.rows[0].anyAxisAngle);
+        QCOMPARE(omni.rows[0].pair.spacingCm, omni.pairs[0].spacingCm);
+        QCOMPARE(distinctAnswers(offer.pairs).size(), offer.rows.size());
         const StageOffer wide = stageOffer(1e9, 8.0, 2);
         QCOMPARE(wide.wantedDeg, 180);
         for (const Nearest& n : wide.pairs) {

@@ -109,6 +109,10 @@ const REFUSED = [
         'Aufnahme -1 gibt es nicht, nur 0 bis 15.', 'There is no take -1, only 0 to 15.'],
     ['sawMix(mode 2)', () => x.sawMix(17, 110, 2, 2, 44100), -1,
         'Wiedergabe 2 gibt es nicht, nur 0 bis 1.', 'There is no way of listening 2, only 0 to 1.'],
+    ['sawStageLine(5, 74)', () => x.sawStageLine(5, 74), -1,
+        'Richtcharakteristik 5 gibt es nicht, nur 0 bis 4.', 'There is no polar pattern 5, only 0 to 4.'],
+    ['sawStageLine(-1, 74)', () => x.sawStageLine(-1, 74), -1,
+        'Richtcharakteristik -1 gibt es nicht, nur 0 bis 4.', 'There is no polar pattern -1, only 0 to 4.'],
 ];
 for (const [language, index] of [['de', 3], ['en', 4]]) {
     model.setLanguage(language);
@@ -131,6 +135,10 @@ check(x.sawFieldWord(1, 3) !== 0 && x.sawFieldMaximum(1) === 180 && x.sawListenT
 check(model.readField(1, '7'.padEnd(1000, ' ')) === 7, 'a field reads a text of 1000 bytes');
 check(x.sawTakes(16) !== 0 && x.sawTakeSamples(15, 600 * 48000, 48000) !== 0 && x.sawTakeSamples(0, 1, 44100) !== 0 &&
     x.sawCheckTake(15, 600 * 44100, 44100, 1) === 0, 'sixteen takes, one of ten minutes and one of a frame, are taken');
+// The stage chart's line: both ends of the patterns, and levels no pair reaches give no line at all.
+check(x.sawStageLine(0, 74) > 0 && x.sawStageLine(4, 74) > 0, 'the stage line of the first and the last pattern is there');
+check(x.sawStageLine(2, -5) === 0 && x.sawStageLine(2, 1000) === 0 && model.stageLine(2, 1000).length === 0,
+    'a level beyond every angle gives no stage line');
 check(Number.isInteger(model.readField(0, `${'ü'.repeat(499)}12`)), 'a text of 1000 bytes in UTF-8, of 501 characters, is read');
 
 // Through the page's reader: thrown as the module's refusal, with its words, before anything is written.

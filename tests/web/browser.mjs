@@ -44,6 +44,22 @@ function offer(width, distance, p) {
     return { wanted, distance: away, rows: lines.slice(1).map((l) => l.split(',').map(Number)) };
 }
 
+// The stage's rows from planning (web_reference rows): { wanted, rows: [[spacing, axis, pattern, angle75,
+// angle100, preset, first axis, last axis, any], ...] }, one row per distinct answer.
+function stageRows(width, distance, p) {
+    const lines = execFileSync(reference, ['rows'], { input: `${width},${distance},${p}\n`, encoding: 'utf8' }).trim().split('\n');
+    return { wanted: Number(lines[0].split(',')[0]), rows: lines.slice(1).map((l) => l.split(',').map(Number)) };
+}
+// The stage chart's lines from planning (web_reference isoline): [[{ x, y }, ...], ...].
+function isoline(p, level) {
+    const lines = [];
+    for (const l of execFileSync(reference, ['isoline'], { input: `${p},${level}\n`, encoding: 'utf8' }).trim().split('\n').slice(1)) {
+        if (l === 'line') lines.push([]);
+        else lines[lines.length - 1].push({ x: Number(l.split(',')[0]), y: Number(l.split(',')[1]) });
+    }
+    return lines;
+}
+
 const PATTERNS = ['Kugel', 'breite Niere', 'Niere', 'Hyperniere', 'Acht'];
 const PRESETS = [
     ['ab 35 cm', 35, 0, 0], ['ab 65 cm', 65, 0, 0], ['XY 110°', 0, 110, 2],
@@ -387,8 +403,11 @@ async function stage(page, view) {
     const huge = offer(1000000000, 8, 2);
     const hugeText = await page.$eval('#stageAngle', (e) => e.textContent);
     const hugeRows = await page.$$eval('#nearest button', (list) => list.length);
-    check(hugeText.includes('Aufnahmewinkel von 180°') && huge.wanted === 180 && hugeRows === huge.rows.length,
-        `stage 1000000000 m: '${hugeText}', ${hugeRows} pairs; planning ${huge.wanted}, ${huge.rows.length} pairs`);
+    // Cardioids at 0 cm up to 60° all give 180°: one row says so, the others stay.
+    const hugeShown = stageRows(1000000000, 8, 2).rows;
+    check(hugeText.includes('Aufnahmewinkel von 180°') && huge.wanted === 180 && hugeRows === hugeShown.length &&
+        hugeShown.length < huge.rows.length,
+        `stage 1000000000 m: '${hugeText}', ${hugeRows} rows; planning ${huge.wanted}, ${huge.rows.length} pairs in ${hugeShown.length} rows`);
     // A width without a number asks for one, and shows no pairs.
     await typeInto(page, 'stageWidth', 'breit', 'Tab');
     const asked = await page.$eval('#stageAngle', (e) => e.textContent);
@@ -414,7 +433,7 @@ async function unbrokenAnswers(page, what) {
             return [nodes[nodes.length - 1], nodes[nodes.length - 1].data.length];
         };
         const out = [];
-        for (const m of text.matchAll(/(≥ )?\d+( cm|°| %(: (≥ )?\d+°)?)/g)) {
+        for (const m of text.matchAll(/(≥ )?(\d+–)?\d+( cm|°| %(: (≥ )?\d+°)?)/g)) {
             const range = document.createRange();
             range.setStart(...place(m.index));
             range.setEnd(...place(m.index + m[0].length));
@@ -425,6 +444,159 @@ async function unbrokenAnswers(page, what) {
     }));
     check((await page.$$('#nearest button')).length > 0, `${what}: no stage answers to look at`);
     check(broken.length === 0, `${what}: stage answers broken inside a number: ${broken.join('; ')}`);
+}
+
+// The lines the stage chart draws, read from its paths, in the numbers the path holds (spacing, axis
+// angle), and the map from those numbers to the screen (the paths' group).
+async function drawnLines(page) {
+    return page.$$eval('#stageChart path.stage-line', (paths) => paths.map((path) =>
+        [...path.getAttribute('d').matchAll(/[ML]([^ ML]+) ([^ML]+)/g)].map((m) => ({ x: Number(m[1]), y: Number(m[2]) }))));
+}
+async function chartToScreen(page, points) {
+    return page.$eval('#stageChart path.stage-line', (path, given) => {
+        const m = path.parentNode.getScreenCTM();
+        return given.map(([x, y]) => {
+            const q = new DOMPoint(x, y).matrixTransform(m);
+            return [q.x, q.y];
+        });
+    }, points);
+}
+async function markedAt(page, kind) {
+    return page.$$eval(`#stageChart circle.pair-${kind}`, (circles) => circles.filter((c) => c.getBoundingClientRect().width > 0).map((c) => {
+        const q = new DOMPoint(Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))).matrixTransform(c.getScreenCTM());
+        return [q.x, q.y];
+    }));
+}
+
+// Whether a drawn line passes through an offered pair: it crosses the pair's axis angle at a spacing
+// such that every spacing from the pair's to the crossing gives the pair's full angle (the line lies
+// on the step where the angle changes, the pair on the first spacing of its angle).
+function through(lines, [ab, alpha, p]) {
+    const a100 = grid.get(`${ab},${alpha},${p}`).a100;
+    return lines.flat().some((q) => {
+        if (q.y !== alpha || Math.abs(q.x - ab) > 300) return false;
+        for (let s = Math.ceil(Math.min(ab, q.x)); s <= Math.floor(Math.max(ab, q.x)); ++s) {
+            if (grid.get(`${s},${alpha},${p}`).a100 !== a100) return false;
+        }
+        return true;
+    });
+}
+
+// The stage's answer drawn: one row per distinct answer (omnis one), the chart's line the native
+// isoline exactly and through every offered pair, the pair now and a kept pair marked where they are,
+// a tap near the line taking the pair there, rows unbroken at 1280 and 390 px, in German and English.
+async function stageChart(page, view) {
+    checking(`${view.name}: stage chart`);
+    const rowTexts = () => page.$$eval('#nearest button', (list) => list.map((b) => b.textContent));
+    const CASES = [
+        { width: 12, distance: 8, p: 0, name: 'omni 74°' },
+        { width: 12, distance: 8, p: 2, name: 'cardioid 74°' },
+        { width: 20, distance: 6, p: 4, name: 'figure-of-eight 118°' },
+        { width: 1000000000, distance: 8, p: 1, name: 'wide cardioid 180°, a run of axis angles' },
+        { width: 23.7, distance: 8, p: 0, name: 'omni 112°, which no pair gives: the nearest' },
+    ];
+    for (const c of CASES) {
+        await page.click(`#patterns button:nth-child(${c.p + 1})`);
+        await typeInto(page, 'stageWidth', `${c.width}`, 'Tab');
+        await typeInto(page, 'stageDistance', `${c.distance}`, 'Tab');
+        const native = stageRows(c.width, c.distance, c.p);
+        await page.waitForSelector(`#stageChart[data-drawn="${c.p},${native.wanted}"]`);
+        const expected = native.rows.map((r) => `${r[0]} cm, ${r[8] ? 'jeder Winkel' : r[6] === r[7] ? `${r[6]}°` : `${r[6]}–${r[7]}°`} → ` +
+            `${words(r[0], r[1], r[2]).shown100}`);
+        const shownRows = await rowTexts();
+        check(shownRows.length === expected.length && expected.every((e, i) => shownRows[i].includes(e)),
+            `${c.name}: rows ${JSON.stringify(shownRows)}, planning ${JSON.stringify(expected)}`);
+        if (c.p === 0) check(shownRows.length === 1, `${c.name}: omni stage answers in ${shownRows.length} rows`);
+        const drawn = await drawnLines(page);
+        const wantedLines = isoline(c.p, native.wanted);
+        const same = drawn.length === wantedLines.length && drawn.every((l, i) => l.length === wantedLines[i].length &&
+            l.every((q, j) => q.x === wantedLines[i][j].x && q.y === wantedLines[i][j].y));
+        check(same && drawn.length > 0, `${c.name}: drawn ${drawn.length} lines (${drawn.map((l) => l.length)} points), ` +
+            `native ${wantedLines.length} (${wantedLines.map((l) => l.length)})`);
+        const missed = native.rows.filter((r) => !through(drawn, r));
+        check(missed.length === 0, `${c.name}: the line misses the offered pairs ${JSON.stringify(missed.map((r) => r.slice(0, 3)))}`);
+    }
+
+    // Omnis again: the row takes its pair, which is marked on the chart where the line is.
+    await page.click('#patterns button:nth-child(1)');
+    await typeInto(page, 'stageWidth', '12', 'Tab');
+    await typeInto(page, 'stageDistance', '8', 'Tab');
+    await page.waitForSelector('#stageChart[data-drawn="0,74"]');
+    await page.click('#nearest li:nth-child(1) button');
+    await expectPair(page, 'omni row taken', 86, 0, 0);
+    check((await page.$eval('#nearest button', (b) => b.getAttribute('aria-pressed'))) === 'true', 'the omni row is not shown as chosen');
+    await page.$eval('#stageChart', (e) => e.scrollIntoView({ block: 'center', behavior: 'instant' }));
+    await page.waitForFunction(() => new Promise((resolve) => {
+        const top = document.querySelector('#stageChart').getBoundingClientRect().top;
+        setTimeout(() => resolve(document.querySelector('#stageChart').getBoundingClientRect().top === top), 200);
+    }));
+    const [at86] = await chartToScreen(page, [[86, 0]]);
+    const current = await markedAt(page, 'current');
+    check(current.length === 1 && Math.hypot(current[0][0] - at86[0], current[0][1] - at86[1]) < 0.01,
+        `the pair now marked at ${JSON.stringify(current)}, its place ${JSON.stringify(at86)}`);
+
+    // A tap 6 px right of the line (at 87 cm, 60°) takes the line's nearest point, rounded to whole
+    // centimetres and degrees; one 60 px away takes nothing.
+    // Where the tap landed, in the chart's numbers, read as it comes (the page scrolls after a take).
+    await page.evaluate(() => document.addEventListener('click', (e) => {
+        const group = document.querySelector('#stageChart path.stage-line').parentNode;
+        window.tappedDeg = new DOMPoint(e.clientX, e.clientY).matrixTransform(group.getScreenCTM().inverse()).y;
+    }, true));
+    const tap = async (x, y) => (view.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+    const [onLine] = await chartToScreen(page, [[87, 60]]);
+    await tap(onLine[0] + 6, onLine[1]);
+    const tappedDeg = await page.evaluate(() => window.tappedDeg);
+    check(Math.abs(tappedDeg - 60) < 1, `the tap landed at ${tappedDeg}°, not by 60°`);
+    await expectPair(page, 'a tap near the line', 87, Math.round(tappedDeg), 0);
+    await page.$eval('#stageChart', (e) => e.scrollIntoView({ block: 'center', behavior: 'instant' }));
+    await page.waitForFunction(() => new Promise((resolve) => {
+        const top = document.querySelector('#stageChart').getBoundingClientRect().top;
+        setTimeout(() => resolve(document.querySelector('#stageChart').getBoundingClientRect().top === top), 200);
+    }));
+    const [farAt] = await chartToScreen(page, [[87, 45]]);
+    await tap(farAt[0] + 60, farAt[1]);
+    await expectPair(page, 'a tap far from the line', 87, Math.round(tappedDeg), 0);
+
+    // The kept pair: a hollow mark named "A" where it is, gone once none is kept; one of another
+    // pattern is not on this pattern's chart.
+    await page.evaluate(() => window.sawPage.stageChart.setKept({ ab: 65, winkel: 30, char: 0 }));
+    const [at65] = await chartToScreen(page, [[65, 30]]);
+    const kept = await markedAt(page, 'kept');
+    const label = await page.$$eval('#stageChart .pair-kept-label', (l) => l.filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.textContent));
+    check(kept.length === 1 && Math.hypot(kept[0][0] - at65[0], kept[0][1] - at65[1]) < 0.01 && label.join() === 'A',
+        `the kept pair marked at ${JSON.stringify(kept)} ('${label}'), its place ${JSON.stringify(at65)}`);
+    const dashed = await page.$eval('#stageChart circle.pair-kept', (c) => [getComputedStyle(c).fill, getComputedStyle(c).strokeDasharray]);
+    check(dashed[0] === 'none' && dashed[1] !== 'none', `the kept pair's mark: fill ${dashed[0]}, dashes ${dashed[1]}`);
+    await page.evaluate(() => window.sawPage.stageChart.setKept({ ab: 17, winkel: 110, char: 2 }));
+    check((await markedAt(page, 'kept')).length === 0, 'a kept cardioid pair is marked on the omni chart');
+    await page.evaluate(() => window.sawPage.stageChart.setKept(null));
+    check((await markedAt(page, 'kept')).length === 0, 'a kept pair is still marked after none is kept');
+    await axe(page, `${view.name}, the stage chart`);
+
+    // Rows unbroken inside a number at the widths the page is read at.
+    await page.click('#patterns button:nth-child(3)');
+    await unbrokenAnswers(page, `${view.name}, cardioid rows`);
+    if (view.touch) {
+        await page.setViewport({ width: 390, height: 844, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
+        await unbrokenAnswers(page, 'at 390 px, cardioid rows');
+        await page.click('#patterns button:nth-child(1)');
+        await unbrokenAnswers(page, 'at 390 px, omni row');
+        await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.ratio, isMobile: true, hasTouch: true });
+    } else {
+        await page.click('#patterns button:nth-child(1)');
+        await unbrokenAnswers(page, `${view.name}, omni row`);
+    }
+
+    // In English: the omni row says "any angle", the chart's text is English.
+    await page.click('#languages button[data-language="en"]');
+    await page.waitForFunction(() => document.querySelector('#stageChart').getAttribute('aria-label').startsWith('Chart: '),
+        { timeout: 3000 }).catch(() => {});
+    const english = await rowTexts();
+    const chartText = await page.$eval('#stageChart', (e) => e.getAttribute('aria-label'));
+    check(english.length === 1 && english[0].includes('86 cm, any angle → 74°') && chartText.startsWith('Chart: '),
+        `in English: rows ${JSON.stringify(english)}, chart '${chartText}'`);
+    await page.click('#languages button[data-language="de"]');
+    await page.click('#patterns button:nth-child(3)');
 }
 
 // Until the page's worker keeps it and answers for it.
@@ -615,6 +787,9 @@ try {
         await link(browserContext, server.url, view);
         await stage(page, view);
         await axe(page, `${view.name}, with the stage's answers`);
+        await stageChart(page, view);
+        await page.$eval('#stageChartHeading', (e) => e.scrollIntoView({ block: 'start', behavior: 'instant' }));
+        await page.screenshot({ path: join(shotDir, `${view.name}-stage-chart.png`), fullPage: false });
         checking(`${view.name}: sliders`);
         await stillSliders(page, view.name);
         await announcements(page, view);

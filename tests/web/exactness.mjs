@@ -220,6 +220,49 @@ function random(seed) {
         if (ours.join(' ') !== theirs.join(' ')) fail(`offer ${width} m at ${distance} m, pattern ${p}: module ${ours.join(' ')}, native ${theirs.join(' ')}`);
     }
     console.log(`length: ${texts.length} texts, offer: ${stages.length} stages compared`);
+
+    // The rows the stage shows, one per distinct answer, as planning collapses them.
+    const rowed = run(reference, ['rows'], `${stages.map((s) => s.join(',')).join('\n')}\n`).trim().split('\n');
+    line = 0;
+    for (const [width, distance, p] of stages) {
+        const offer = model.stageOffer(width, distance, p);
+        const ours = [`${offer.wantedDeg},${offer.rows.length}`, ...offer.rows.map((r) => [r.spacingCm, r.axisAngleDeg,
+            r.pattern, r.angle75, r.angle100, r.preset, r.firstAxisAngleDeg, r.lastAxisAngleDeg, r.anyAxisAngle ? 1 : 0].join(','))];
+        const count = Number(rowed[line].split(',')[1]) + 1;
+        const theirs = rowed.slice(line, line + count);
+        line += count;
+        if (ours.join(' ') !== theirs.join(' ')) fail(`stage rows ${width} m at ${distance} m, pattern ${p}: module ${ours.join(' ')}, native ${theirs.join(' ')}`);
+    }
+}
+
+// 8. The stage chart's lines: every point the module gives is the native isoline's, to the bit, for
+// each pattern at angles with one line, several, and none.
+{
+    const levels = [];
+    for (let p = 0; p < 5; ++p) for (const level of [0, 20, 74, 90, 100, 130, 180, 181]) levels.push([p, level]);
+    const native = run(reference, ['isoline'], `${levels.map((l) => l.join(',')).join('\n')}\n`).trim().split('\n');
+    let at = 0;
+    let points = 0;
+    for (const [p, level] of levels) {
+        const count = Number(native[at++]);
+        const theirs = [];
+        while (at < native.length && theirs.length <= count && (native[at] === 'line' || native[at].includes(','))) {
+            if (native[at] === 'line') {
+                if (theirs.length === count) break;
+                theirs.push([]);
+            } else {
+                const [x, y] = native[at].split(',').map(Number);
+                theirs[theirs.length - 1].push({ x, y });
+            }
+            ++at;
+        }
+        const ours = model.stageLine(p, level);
+        const same = ours.length === theirs.length && ours.every((l, i) => l.length === theirs[i].length &&
+            l.every((q, j) => Object.is(q.x, theirs[i][j].x) && Object.is(q.y, theirs[i][j].y)));
+        if (!same) fail(`stage line of pattern ${p} at ${level}°: module ${ours.length} lines, native ${theirs.length}`);
+        points += ours.reduce((n, l) => n + l.length, 0);
+    }
+    console.log(`stage lines: ${levels.length} compared, ${points} points`);
 }
 
 console.log(failures === 0 ? 'all equal' : `${failures} differences`);

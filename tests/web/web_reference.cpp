@@ -19,6 +19,11 @@
 //                            interleaved floats at RATE Hz; a failure's words on standard error, exit 1
 //   web_reference offer      for each line "width,distance,pattern": "wanted,distance,count" and the
 //                            offered pairs "spacing,axis,pattern,angle75,angle100,preset" after it
+//   web_reference rows       for each line "width,distance,pattern": "wanted,count" and the stage's rows,
+//                            one per distinct answer, "spacing,axis,pattern,angle75,angle100,preset,
+//                            first axis,last axis,any" (the pair each row takes first)
+//   web_reference isoline    for each line "pattern,level": "count" lines, then each line's points
+//                            "x,y" (%.17g) after a line "line" (the stage chart's lines)
 //   web_reference terms      the names the page shows, tab-separated "kind, key, German, English": each
 //                            glossary term ("term", its key), pattern ("pattern", 0..4) and preset
 //                            caption ("preset", its index)
@@ -36,6 +41,23 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// The stage question's offer for each line "width,distance,pattern" of standard input.
+template <typename Print>
+void forEachStage(Print print)
+{
+    std::string line;
+    double width = 0.0;
+    double distance = 0.0;
+    int pattern = 0;
+    while (std::getline(std::cin, line) && std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
+        print(planning::stageOffer(width, distance, pattern));
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -126,17 +148,41 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == "offer") {
-        std::string line;
-        double width = 0.0;
-        double distance = 0.0;
-        int pattern = 0;
-        while (std::getline(std::cin, line) &&
-               std::sscanf(line.c_str(), "%lf,%lf,%d", &width, &distance, &pattern) == 3) {
-            const planning::StageOffer offer = planning::stageOffer(width, distance, pattern);
+        forEachStage([](const planning::StageOffer& offer) {
             std::printf("%d,%d,%zu\n", offer.wantedDeg, offer.distanceDeg, offer.pairs.size());
             for (const planning::Nearest& n : offer.pairs) {
                 std::printf("%d,%d,%d,%d,%d,%d\n", n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75,
                             n.angles.angle100, n.preset);
+            }
+        });
+        return 0;
+    }
+    if (mode == "rows") {
+        forEachStage([](const planning::StageOffer& offer) {
+            std::printf("%d,%zu\n", offer.wantedDeg, offer.rows.size());
+            for (const planning::NearestRun& r : offer.rows) {
+                const planning::Nearest& n = r.pair;
+                std::printf("%d,%d,%d,%d,%d,%d,%d,%d,%d\n", n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75,
+                            n.angles.angle100, n.preset, r.firstAxisAngleDeg, r.lastAxisAngleDeg,
+                            r.anyAxisAngle ? 1 : 0);
+            }
+        });
+        return 0;
+    }
+    if (mode == "isoline") {
+        std::string line;
+        int pattern = 0;
+        int level = 0;
+        while (std::getline(std::cin, line) && std::sscanf(line.c_str(), "%d,%d", &pattern, &level) == 2) {
+            const std::vector<int> field = planning::angleFieldOf(pattern).angle100;
+            const auto lines =
+                planning::isolines(field, planning::AngleField::kSpacings, planning::AngleField::kAxisAngles, level);
+            std::printf("%zu\n", lines.size());
+            for (const planning::Polyline& points : lines) {
+                std::printf("line\n");
+                for (const planning::Point& p : points) {
+                    std::printf("%.17g,%.17g\n", p.x, p.y);
+                }
             }
         }
         return 0;
@@ -161,6 +207,7 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: web_reference nearest|stage|field|words|length|offer|listen|takes|terms\n");
+    std::fprintf(stderr,
+                 "usage: web_reference nearest|stage|field|words|length|offer|rows|isoline|listen|takes|terms\n");
     return 2;
 }

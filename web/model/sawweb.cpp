@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,12 +61,18 @@ struct LengthAnswer {
 };
 
 // The stage question's answer: the angle the stage needs, how far the offered pairs are from it and
-// how many there are (their rows, kNearestFields each, are at sawNearestRows()).
+// how many there are (their rows, kNearestFields each, are at sawNearestRows()), and how many distinct
+// answers they make (kRunFields each, at sawStageRows()).
 struct StageAnswer {
     std::int32_t wantedDeg = 0;
     std::int32_t distanceDeg = 0;
     std::int32_t count = 0;
+    std::int32_t rows = 0;
 };
+
+// One distinct answer of the stage question: the pair a row takes (as a nearest row), then the first
+// and last axis angle it stands for and 1 where it stands for every axis angle.
+constexpr int kRunFields = 9;
 
 // The script reads these places by the offsets the module reports (sawLayout); the asserts keep the
 // structs as plain as the typed arrays over them need: 4-byte fields, doubles on 8 bytes, no gaps.
@@ -80,7 +87,7 @@ static_assert(offsetof(CurveColumns, positionDeg) == sizeof(CurveColumns::timeSh
               offsetof(CurveColumns, step100) == offsetof(CurveColumns, step75) + 4);
 static_assert(offsetof(LengthAnswer, metres) == 0 && offsetof(LengthAnswer, error) == 8);
 static_assert(offsetof(StageAnswer, wantedDeg) == 0 && offsetof(StageAnswer, distanceDeg) == 4 &&
-              offsetof(StageAnswer, count) == 8 && sizeof(StageAnswer) == 12);
+              offsetof(StageAnswer, count) == 8 && offsetof(StageAnswer, rows) == 12 && sizeof(StageAnswer) == 16);
 static_assert(static_cast<int>(planning::LengthError::None) == 0 &&
               static_cast<int>(planning::LengthError::NotANumber) == 1 &&
               static_cast<int>(planning::LengthError::OutOfRange) == 2 &&
@@ -123,7 +130,18 @@ std::string layoutText()
     group("stage", sizeof(StageAnswer),
           {{"wantedDeg", offsetof(StageAnswer, wantedDeg)},
            {"distanceDeg", offsetof(StageAnswer, distanceDeg)},
-           {"count", offsetof(StageAnswer, count)}});
+           {"count", offsetof(StageAnswer, count)},
+           {"rows", offsetof(StageAnswer, rows)}});
+    group("run", kRunFields * sizeof(std::int32_t),
+          {{"spacingCm", 0},
+           {"axisAngleDeg", 4},
+           {"pattern", 8},
+           {"angle75", 12},
+           {"angle100", 16},
+           {"preset", 20},
+           {"firstAxisAngleDeg", 24},
+           {"lastAxisAngleDeg", 28},
+           {"anyAxisAngle", 32}});
     return text + "}";
 }
 
@@ -133,6 +151,10 @@ std::vector<std::int32_t> nearest;
 std::string typed;
 LengthAnswer length;
 StageAnswer stage;
+std::vector<std::int32_t> stageRows;
+// The stage chart's line: x (spacing, cm) and y (axis angle, degrees) of each point, a pair of NaN
+// between two lines.
+std::vector<double> stageLine;
 // The last text asked for, UTF-8 ending in 0; valid until the next text is asked for.
 std::string words;
 
@@ -478,8 +500,58 @@ SAW_EXPORT(sawStageOffer) const StageAnswer* sawStageOffer(double widthM, double
 {
     const planning::StageOffer offer = planning::stageOffer(widthM, distanceM, clampedPattern(pattern));
     keepRows(offer.pairs);
-    stage = {offer.wantedDeg, offer.distanceDeg, static_cast<std::int32_t>(offer.pairs.size())};
+    stageRows.clear();
+    for (const planning::NearestRun& r : offer.rows) {
+        const planning::Nearest& n = r.pair;
+        stageRows.insert(stageRows.end(), {n.spacingCm, n.axisAngleDeg, n.pattern, n.angles.angle75, n.angles.angle100,
+                                           n.preset, r.firstAxisAngleDeg, r.lastAxisAngleDeg, r.anyAxisAngle ? 1 : 0});
+    }
+    stage = {offer.wantedDeg, offer.distanceDeg, static_cast<std::int32_t>(offer.pairs.size()),
+             static_cast<std::int32_t>(offer.rows.size())};
     return &stage;
+}
+
+// The last stage question's distinct answers, kRunFields each (layout "run").
+SAW_EXPORT(sawStageRows) const std::int32_t* sawStageRows()
+{
+    return stageRows.data();
+}
+
+// The stage chart's line for one pattern: where its pairs' full angle is levelDeg, over spacing and
+// axis angle, the lines sra-table's chart draws (planning::isolines over the pattern's angle field).
+// Returns the number of points at sawStageLinePoints() (x, y each; a NaN pair between two lines), or
+// -1 for a pattern that is not there. A level no pair reaches gives none.
+SAW_EXPORT(sawStageLine) int sawStageLine(int pattern, int levelDeg)
+{
+    stageLine.clear();
+    if (!within(pattern, 0, model::kPatternCount - 1)) {
+        return refused(-1, planning::Refusal::Pattern, pattern, 0, model::kPatternCount - 1);
+    }
+    // The field is the whole grid of one pattern, searched once, at the first chart of that pattern.
+    static std::array<std::vector<int>, model::kPatternCount> fields;
+    std::vector<int>& field = fields[static_cast<size_t>(pattern)];
+    if (field.empty()) {
+        field = planning::angleFieldOf(pattern).angle100;
+    }
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    int points = 0;
+    for (const planning::Polyline& line :
+         planning::isolines(field, planning::AngleField::kSpacings, planning::AngleField::kAxisAngles, levelDeg)) {
+        if (points > 0) {
+            stageLine.insert(stageLine.end(), {gap, gap});
+            ++points;
+        }
+        for (const planning::Point& p : line) {
+            stageLine.insert(stageLine.end(), {p.x, p.y});
+            ++points;
+        }
+    }
+    return points;
+}
+
+SAW_EXPORT(sawStageLinePoints) const double* sawStageLinePoints()
+{
+    return stageLine.data();
 }
 
 // The preset a pair is (index into the presets), or -1.

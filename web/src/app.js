@@ -226,6 +226,7 @@ function wire() {
         model, captionOf: (preset) => presets[preset].caption,
         width: $('stageWidth'), distance: $('stageDistance'), sentence: $('stageAngle'), list: $('nearest'),
         choose: takeOffered, told: (text, restMs) => parts.announcer.later(text, restMs),
+        picture: $('stageChart'), heading: $('stageChartHeading'),
     });
     parts.listening = createListening({
         render: (how, rate) => (ownTakes ? parts.takes.render(how, rate)
@@ -446,4 +447,6 @@ window.sawPage = {
     get answer() { return answer; },
     get sounding() { return parts ? parts.scene.sounding : null; },
     get takes() { return parts ? parts.takes : null; },
+    // The stage chart: its setKept(pair | null) marks a pair kept for comparison as "A".
+    get stageChart() { return parts ? parts.stage.chart : null; },
 };

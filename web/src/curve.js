@@ -4,7 +4,7 @@ import { word } from './words.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-function svg(parent, name, attributes, text) {
+export function svg(parent, name, attributes, text) {
     const element = document.createElementNS(SVG, name);
     for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
     if (text !== undefined) element.textContent = text;

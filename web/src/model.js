@@ -55,7 +55,9 @@ const NEEDED = {
     nearest: ['size', 'spacingCm', 'axisAngleDeg', 'pattern', 'angle75', 'angle100', 'preset'],
     preset: ['spacingCm', 'axisAngleDeg', 'pattern'],
     length: ['metres', 'error'],
-    stage: ['wantedDeg', 'distanceDeg', 'count'],
+    stage: ['wantedDeg', 'distanceDeg', 'count', 'rows'],
+    run: ['size', 'spacingCm', 'axisAngleDeg', 'pattern', 'angle75', 'angle100', 'preset', 'firstAxisAngleDeg',
+        'lastAxisAngleDeg', 'anyAxisAngle'],
 };
 
 function layoutOf(model) {
@@ -185,17 +187,50 @@ export class Model {
     }
 
     // What the stage question offers for a stage in metres and one pattern:
-    // { wantedDeg, distanceDeg, pairs: [rows as nearest()] }.
+    // { wantedDeg, distanceDeg, pairs: [rows as nearest()], rows: [one per distinct answer: the pair it
+    // takes as nearest() gives it, with firstAxisAngleDeg, lastAxisAngleDeg, anyAxisAngle] }.
     stageOffer(widthM, distanceM, pattern) {
         const at = this.x.sawStageOffer(widthM, distanceM, pattern);
         const l = this.layout.stage;
         const view = new DataView(this.buffer);
         const count = view.getInt32(at + l.count, true);
+        const runs = view.getInt32(at + l.rows, true);
+        const r = this.layout.run;
+        const rows = [];
+        const first = this.x.sawStageRows();
+        for (let i = 0; i < runs; ++i) {
+            const get = (field) => view.getInt32(first + i * r.size + r[field], true);
+            rows.push({
+                spacingCm: get('spacingCm'), axisAngleDeg: get('axisAngleDeg'), pattern: get('pattern'),
+                angle75: get('angle75'), angle100: get('angle100'), preset: get('preset'),
+                firstAxisAngleDeg: get('firstAxisAngleDeg'), lastAxisAngleDeg: get('lastAxisAngleDeg'),
+                anyAxisAngle: get('anyAxisAngle') === 1,
+            });
+        }
         return {
             wantedDeg: view.getInt32(at + l.wantedDeg, true),
             distanceDeg: view.getInt32(at + l.distanceDeg, true),
             pairs: this.rows(count),
+            rows,
         };
+    }
+
+    // The stage chart's line: where the pattern's pairs give a full angle of levelDeg, as sra-table's
+    // chart draws it; [[{ x: spacing cm, y: axis angle degrees }, ...], ...], one array per line.
+    stageLine(pattern, levelDeg) {
+        const count = this.number(this.x.sawStageLine(pattern, levelDeg));
+        const xy = new Float64Array(this.buffer, this.x.sawStageLinePoints(), 2 * count);
+        const lines = [[]];
+        for (let i = 0; i < count; ++i) {
+            if (Number.isNaN(xy[2 * i])) lines.push([]);
+            else lines[lines.length - 1].push({ x: xy[2 * i], y: xy[2 * i + 1] });
+        }
+        return count ? lines : [];
+    }
+
+    // The word of a stage row whose axis angle changes nothing: "jeder Winkel", "any angle".
+    anyAngleWord() {
+        return JSON.parse(this.text(this.x.sawCompareWords())).anyAngle;
     }
 
     // A typed length as sra-table reads it: { metres, error } with error '' when it can be used.

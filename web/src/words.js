@@ -159,6 +159,22 @@ const WORDS = {
         de: 'Breite und Entfernung in Metern eingeben, beide größer als 0.',
         en: 'Enter the width and the distance in metres, both greater than 0.',
     },
+    // The stage chart's text: the picture's content in words; its pairs are the buttons above it.
+    stageChart: {
+        de: ofTerms((t, deg, pattern) => `Diagramm: die Linie der Paare (${pattern}) mit ${t.sra100} = ${deg}°, ` +
+            `${startOf('spacing')} 0 bis 300 cm nach rechts, ${startOf('axisAngle')} 0 bis 180° nach oben. ` +
+            'Ihre Paare stehen als Knöpfe darüber.'),
+        en: ofTerms((t, deg, pattern) => `Chart: the line of the pairs (${pattern}) with ${t.sra100} = ${deg}°, ` +
+            `${t.spacing} 0 to 300 cm across, ${t.axisAngle} 0 to 180° up. Its pairs are the buttons above.`),
+    },
+    stageChartHeading: {
+        de: (deg) => `Die Bühne braucht ${deg}°: wo die Paare ihn ergeben`,
+        en: (deg) => `The stage needs ${deg}°: where the pairs give it`,
+    },
+    stageChartNone: {
+        de: 'Diagramm: ohne Breite und Entfernung keine Linie.',
+        en: 'Chart: no line without a width and a distance.',
+    },
     sra100: termAlone('sra100'),
     sra75: termAlone('sra75'),
     // The page's own scene labels, in the number format of everything that is ours: "SRA 100 % = 94°",
