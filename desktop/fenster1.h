@@ -164,6 +164,7 @@ private:
     void showInfoWindow();
     void keep(std::optional<planning::PairSetting> pair);
     void drawKeptPair();
+    void redrawKeepingPair();
     model::SearchResult keptAngles_; // A's search, found once when A is kept
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;

@@ -42,11 +42,19 @@ void Fenster1::keep(std::optional<planning::PairSetting> pair)
     }
 }
 
+void Fenster1::redrawKeepingPair()
+{
+    // B stays as it was, so the name of a preset it came from stays over the scene too.
+    const QString shown = staticText2_->text();
+    Updatepic(true);
+    staticText2_->setText(shown);
+}
+
 bool Fenster1::_VergleichMerken_Action()
 {
     keep(currentPair());
     hoerprobe_->keep(forListening(*kept));
-    Updatepic(true);
+    redrawKeepingPair();
     return true;
 }
 
@@ -86,6 +94,6 @@ bool Fenster1::_VergleichBeenden_Action()
     }
     keep(std::nullopt);
     hoerprobe_->keep(std::nullopt);
-    Updatepic(true);
+    redrawKeepingPair();
     return true;
 }
