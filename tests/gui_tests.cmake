@@ -103,6 +103,11 @@ add_test(NAME a11y_atspi_angles
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_angles.py
                  $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
 set_tests_properties(a11y_atspi_angles PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+# The comparison's menu, its announcements and the scene's description with two pairs.
+add_test(NAME a11y_atspi_compare
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_compare.py
+                 $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
+set_tests_properties(a11y_atspi_compare PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
 # The value fields' text by every unit at every offset, each request with a time limit, the line at
 # the caret, and the fields' context menu in German.
 add_test(NAME a11y_atspi_fields
