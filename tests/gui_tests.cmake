@@ -52,6 +52,11 @@ saw_add_gui_test(tst_hoerprobe)
 target_link_libraries(tst_hoerprobe PRIVATE PkgConfig::SNDFILE)
 set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
+# At 44.1 kHz: A and B swapped while the row plays, at the same moment of the row.
+add_test(NAME tst_hoerprobe_switch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 44100
+                                           $<TARGET_FILE:tst_hoerprobe> switchKeepsTheMomentOfTheRow)
+set_tests_properties(tst_hoerprobe_switch PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
+                                          TIMEOUT 120)
 # The same program with a private PulseAudio at 48 kHz: the rows that play.
 add_test(NAME tst_hoerprobe_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000
                                             $<TARGET_FILE:tst_hoerprobe> headphoneRowFollowsThePair)
