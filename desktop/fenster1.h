@@ -166,6 +166,7 @@ private:
     void drawKeptPair();
     void redrawKeepingPair();
     model::SearchResult keptAngles_; // A's search, found once when A is kept
+    model::SearchResult lastSearch_; // B's, as the last redraw found it
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;
     QSlider* slider1_ = nullptr;

@@ -44,9 +44,16 @@ void Fenster1::keep(std::optional<planning::PairSetting> pair)
 
 void Fenster1::redrawKeepingPair()
 {
-    // B stays as it was, so the name of a preset it came from stays over the scene too.
+    // B stays as it was: its angles are drawn from its last search rather than searched again, and
+    // the name of a preset it came from stays over the scene.
     const QString shown = staticText2_->text();
-    Updatepic(true);
+    Updatepic(false);
+    for (int i = 0; i < lastSearch_.count; ++i) {
+        const model::AngleCall call = lastSearch_.calls[static_cast<size_t>(i)];
+        WinkelZeichnen(call.halfAngle, call.kind);
+    }
+    rememberAngles(lastSearch_);
+    canvas1_->update();
     staticText2_->setText(shown);
 }
 

@@ -96,6 +96,7 @@ void Fenster1::Berechne()
         const model::AngleCall call = result.calls[static_cast<size_t>(i)];
         WinkelZeichnen(call.halfAngle, call.kind);
     }
+    lastSearch_ = result;
     rememberAngles(result);
     canvas1_->update();
 }
