@@ -16,7 +16,10 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,48 @@ void BM_DragStep_NoLive(benchmark::State& state)
     dragSteps(state, false);
 }
 BENCHMARK(BM_DragStep_NoLive);
+
+// A key step on the spacing slider, until its redraw is painted, with or without a pair kept for
+// comparison (ab 65 cm kept, ORTF set). Each step is timed by itself for the 95th percentile: a
+// comparison must not make the slow steps slower.
+void sliderSteps(benchmark::State& state, bool compared)
+{
+    auto window = openWindow();
+    if (compared) {
+        window->_BearbeitenAB65_Action();
+        window->_VergleichMerken_Action();
+    }
+    window->_BearbeitenORTF_Action();
+    QSlider* slider = window->Slider1();
+    slider->setFocus();
+    settle();
+    std::vector<double> micros;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(slider, step++ % 2 ? Qt::Key_Left : Qt::Key_Right);
+        settle();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (compared != window->kept.has_value()) {
+        state.SkipWithError("the comparison is not as asked");
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p95_us"] = micros[micros.size() * 95 / 100];
+}
+
+void BM_SliderStep(benchmark::State& state)
+{
+    sliderSteps(state, false);
+}
+BENCHMARK(BM_SliderStep);
+
+void BM_SliderStep_Compared(benchmark::State& state)
+{
+    sliderSteps(state, true);
+}
+BENCHMARK(BM_SliderStep_Compared);
 
 void BM_Preset_ORTF(benchmark::State& state)
 {

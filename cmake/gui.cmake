@@ -6,6 +6,7 @@ add_library(saw_gui STATIC
     desktop/fenster1.cpp
     desktop/fenster1_entry.cpp
     desktop/fenster1_drag.cpp
+    desktop/fenster1_compare.cpp
     desktop/fenster1_presets.cpp
     desktop/fenster1_speech.cpp
     desktop/widgets/fieldaccessible.cpp

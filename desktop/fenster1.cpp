@@ -1,12 +1,12 @@
 // Building the main window: settings, controls with their initial values, then their handlers.
 #include "fenster1.h"
 
+#include "desktop/hoerprobe.h"
 #include "desktop/menubar1.h"
+#include "desktop/uilanguage.h"
 #include "desktop/widgets/controlstyle.h"
 #include "desktop/widgets/fieldaccessible.h"
 #include "desktop/widgets/spokennotice.h"
-#include "desktop/hoerprobe.h"
-#include "desktop/uilanguage.h"
 #include "desktop/windowregistry.h"
 #include "planning/wording.h"
 
@@ -60,6 +60,7 @@ Fenster1::Fenster1()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    keep(std::nullopt); // the shared menu bar may still show an earlier window's comparison
     Canvas1_Open();
     Event_Open();
     speakAngles(false); // the start is not a change: the angles are given, not spoken
@@ -115,8 +116,7 @@ void Fenster1::CreateControls()
     canvas2_ = new Canvas(content);
     canvas2_->setGeometry(370, 512, 32, 32);
 
-    editField1_ =
-        makeField(content, {20, 518, 125, 22}, QString::fromStdString(planning::fieldText(spacingWords, 65)));
+    editField1_ = makeField(content, {20, 518, 125, 22}, QString::fromStdString(planning::fieldText(spacingWords, 65)));
     editField2_ = makeField(content, {175, 518, 100, 22}, QString::fromStdString(planning::fieldText(angleWords, 0)));
 
     pushButton2_ = new QPushButton(tr("Info"), content);

@@ -12,12 +12,15 @@
 #include "desktop/menuhandlers.h"
 #include "desktop/scene/scenepicture.h"
 #include "desktop/widgets/canvas.h"
+#include "model/recordingangle.h"
+#include "planning/compare.h"
 #include "planning/listening.h"
 
 #include <QImage>
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class Hoerprobe;
 class QLabel;
@@ -25,10 +28,6 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class SpokenNotice;
-
-namespace model {
-struct SearchResult;
-}
 
 class Fenster1 : public QMainWindow, public MenuHandlerHost
 {
@@ -94,6 +93,8 @@ public:
     void rememberAngles(const model::SearchResult& result);
     void speakAngles(bool aloud);
     QString patternName() const;
+    // Both pairs as a screen reader says them, B first (only with a kept pair).
+    QString spokenComparison() const;
     // A pattern's coefficient as the label under the pattern slider shows it: "Char. 0.5".
     static QString coefficientText(float a);
 
@@ -138,6 +139,14 @@ public:
     bool saveHoerprobe(const QString& path);
     Hoerprobe* hoerprobe() const { return hoerprobe_; }
 
+    // A comparison: the pair kept as A while the controls go on setting B, the current pair. A's
+    // edges are drawn behind B's, thin and dashed, and both pairs are described and spoken.
+    std::optional<planning::PairSetting> kept;
+    planning::PairSetting currentPair() const;
+    bool _VergleichMerken_Action();
+    bool _VergleichTauschen_Action();
+    bool _VergleichBeenden_Action();
+
     void Event_Open();
     void Event_Close();
 
@@ -153,6 +162,11 @@ private:
     void readSpacingField();
     void readAngleField();
     void showInfoWindow();
+    void keep(std::optional<planning::PairSetting> pair);
+    void drawKeptPair();
+    void redrawKeepingPair();
+    model::SearchResult keptAngles_; // A's search, found once when A is kept
+    model::SearchResult lastSearch_; // B's, as the last redraw found it
     Canvas* canvas1_ = nullptr;
     QLabel* staticText2_ = nullptr;
     QSlider* slider1_ = nullptr;

@@ -22,6 +22,9 @@ void Fenster1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("HoerprobeAnhalten"), [this] { return _HoerprobeAnhalten_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeSpeichern"), [this] { return _HoerprobeSpeichern_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeUeber"), [this] { return _HoerprobeUeber_Action(); });
+    bindMenuHandler(QStringLiteral("VergleichMerken"), [this] { return _VergleichMerken_Action(); });
+    bindMenuHandler(QStringLiteral("VergleichTauschen"), [this] { return _VergleichTauschen_Action(); });
+    bindMenuHandler(QStringLiteral("VergleichBeenden"), [this] { return _VergleichBeenden_Action(); });
 }
 
 bool Fenster1::_AblageSchließen_Action()

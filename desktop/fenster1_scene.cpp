@@ -4,6 +4,7 @@
 #include "desktop/scene/bundlepictures.h"
 #include "desktop/uilanguage.h"
 #include "model/recordingangle.h"
+#include "planning/compare.h"
 #include "planning/wording.h"
 
 #include <QLabel>
@@ -20,6 +21,8 @@ const QColor kRightMicColour(255, 48, 48);
 const QColor kCoincidentColour(52, 52, 52);
 const QColor kFullAngleColour(52, 52, 52);
 const QColor kAngle75Colour(255, 52, 52);
+// The kept pair's edges: dashes of 6 pixels, 6 left out.
+constexpr int kKeptDash = 6;
 // Shown where the orchestra picture is missing or leaves the scene uncovered, so nothing of an
 // earlier redraw stays behind.
 const QColor kPlainStage(226, 220, 204);
@@ -45,6 +48,21 @@ DiaphragmOffsets diaphragmOffsets(int micalpha, int ypos)
         return {-10, ypos + 12, -5, ypos - 2};
     }
     return {-8, ypos + 14, -8, ypos};
+}
+
+// The two edges of a recording angle, from the apex just above the pair out across the scene.
+struct Edges {
+    int apexX, apexY, leftX, rightX, endY;
+};
+
+Edges edgesOf(const QImage& pic, int ypos, float halfAngle)
+{
+    const double w = pic.deviceIndependentSize().width();
+    const double h = pic.deviceIndependentSize().height();
+    const double theta = 1.5708 - static_cast<double>(halfAngle); // angle of an edge above the horizontal
+    const double dx = h * std::cos(theta);
+    return {model::whole(w / 2.0), ypos - 2, model::whole(w / 2.0 - dx), model::whole(w / 2.0 + dx),
+            model::whole(ypos - 2 - h * std::sin(theta))};
 }
 
 } // namespace
@@ -78,6 +96,7 @@ void Fenster1::Berechne()
         const model::AngleCall call = result.calls[static_cast<size_t>(i)];
         WinkelZeichnen(call.halfAngle, call.kind);
     }
+    lastSearch_ = result;
     rememberAngles(result);
     canvas1_->update();
 }
@@ -111,8 +130,7 @@ void Fenster1::Updatepic(bool recalc)
     // scene uncovered: a smaller picture, transparent pixels, or none at all.
     // On a scene with more pixels, the orchestra drawn with as many, where it ships so.
     // The English program shows the sections named in English, or the German picture where that is missing.
-    const QImage* ownPicture =
-        ui::language() == planning::Language::English ? pictures::OrchesterEnglish() : nullptr;
+    const QImage* ownPicture = ui::language() == planning::Language::English ? pictures::OrchesterEnglish() : nullptr;
     const QImage* orchestra =
         pictures::forPixelRatio(ownPicture != nullptr ? ownPicture : pictures::Orchester(), scenePicture.pixelRatio());
     if (orchestra == nullptr || !scenePicture.coveredBy(*orchestra)) {
@@ -121,6 +139,9 @@ void Fenster1::Updatepic(bool recalc)
     if (orchestra != nullptr) {
         // The orchestra keeps its logical size on a high-resolution scene.
         g.drawPicture(scenePicture.atScale(*orchestra), 0, 0);
+    }
+    if (kept) {
+        drawKeptPair();
     }
     g.penWidth = 2;
     g.penHeight = 2;
@@ -159,18 +180,38 @@ void Fenster1::WinkelZeichnen(float halfangle, int kind)
     const bool full = kind == 0;
     g.foreColor = full ? kFullAngleColour : kAngle75Colour;
 
-    const double w = pic.deviceIndependentSize().width();
-    const double h = pic.deviceIndependentSize().height();
-    const int apexX = model::whole(w / 2.0);
-    const int apexY = ypos - 2;
-    const double theta = 1.5708 - static_cast<double>(halfangle); // angle of an edge above the horizontal
-    const double dx = h * std::cos(theta);
-    const int endY = model::whole(apexY - h * std::sin(theta));
-    g.drawLine(apexX, apexY, model::whole(w / 2.0 - dx), endY);
-    g.drawLine(apexX, apexY, model::whole(w / 2.0 + dx), endY);
+    const Edges e = edgesOf(pic, ypos, halfangle);
+    g.drawLine(e.apexX, e.apexY, e.leftX, e.endY);
+    g.drawLine(e.apexX, e.apexY, e.rightX, e.endY);
 
-    const QString label = QString::fromStdString(planning::sceneLabel(full ? 100 : 75, model::labelValue(halfangle), ui::language()));
+    const QString label =
+        QString::fromStdString(planning::sceneLabel(full ? 100 : 75, model::labelValue(halfangle), ui::language()));
     g.drawString(label, 20, ypos + 35 + 20 * kind);
+}
+
+void Fenster1::drawKeptPair()
+{
+    // A's edges behind everything of B: thin and dashed, in the colours of their angles, each named
+    // "A" a little way out from the pair, and A's angles in a line under B's.
+    Graphics& g = scenePicture.graphics();
+    g.penWidth = 1;
+    g.penHeight = 1;
+    g.dash = kKeptDash;
+    for (int i = 0; i < keptAngles_.count; ++i) {
+        const model::AngleCall call = keptAngles_.calls[static_cast<size_t>(i)];
+        g.foreColor = call.kind == 0 ? kFullAngleColour : kAngle75Colour;
+        const Edges e = edgesOf(pic, ypos, call.halfAngle);
+        g.drawLine(e.apexX, e.apexY, e.leftX, e.endY);
+        g.drawLine(e.apexX, e.apexY, e.rightX, e.endY);
+        // The label sits beside the edge, where the full angle's and the 75 % angle's stay apart.
+        const double along = (call.kind == 0 ? 150.0 : 110.0) / pic.deviceIndependentSize().height();
+        const int labelY = model::whole(e.apexY + along * (e.endY - e.apexY)) - 3;
+        g.drawString(QStringLiteral("A"), model::whole(e.apexX + along * (e.leftX - e.apexX)) - 12, labelY);
+        g.drawString(QStringLiteral("A"), model::whole(e.apexX + along * (e.rightX - e.apexX)) + 5, labelY);
+    }
+    g.dash = 0;
+    g.foreColor = kFullAngleColour;
+    g.drawString(QString::fromStdString(planning::comparedAngles("A", *kept, ui::language())), 20, ypos + 75);
 }
 
 void Fenster1::Canvas2_Paint(QPainter& g)

@@ -3,9 +3,9 @@
 // of its nested redraws are done, the angles are spoken as a notification: a screen reader hears
 // them while the user stays on the slider or field they are working with.
 #include "desktop/fenster1.h"
-#include "desktop/widgets/spokennotice.h"
 #include "desktop/hoerprobe.h"
 #include "desktop/uilanguage.h"
+#include "desktop/widgets/spokennotice.h"
 #include "model/recordingangle.h"
 #include "planning/wording.h"
 
@@ -13,6 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+
+QString Fenster1::spokenComparison() const
+{
+    return QString::fromStdString(planning::spokenComparison(currentPair(), *kept, ui::language()));
+}
 
 QString Fenster1::patternName() const
 {
@@ -22,10 +27,17 @@ QString Fenster1::patternName() const
 void Fenster1::rememberAngles(const model::SearchResult& result)
 {
     spokenAngles = QString::fromStdString(planning::spokenAngles(planning::anglesOf(result), ui::language()));
-    //: The scene's description: the spoken angles, then the spacing and the axis angle
-    canvas1_->setAccessibleDescription(
-        tr("Aufnahmewinkel %1. Abstand %2 cm, Achsenwinkel %3 Grad.")
-            .arg(spokenAngles, QString::number(micab), QString::number(micalpha))); // one pass: the angles hold "%"
+    if (kept) {
+        //: The scene's description with a kept pair: both pairs' angles, B first, then B's spacing and axis angle
+        canvas1_->setAccessibleDescription(
+            tr("Aufnahmewinkel %1 B: Abstand %2 cm, Achsenwinkel %3 Grad.")
+                .arg(spokenComparison(), QString::number(micab), QString::number(micalpha)));
+    } else {
+        //: The scene's description: the spoken angles, then the spacing and the axis angle
+        canvas1_->setAccessibleDescription(
+            tr("Aufnahmewinkel %1. Abstand %2 cm, Achsenwinkel %3 Grad.")
+                .arg(spokenAngles, QString::number(micab), QString::number(micalpha))); // one pass: the angles hold "%"
+    }
 
     // A drag step is not spoken: the angles are spoken once, when the microphone is let go.
     if (!inDrag && !speechPending) {
@@ -61,7 +73,7 @@ void Fenster1::speakAngles(bool aloud)
         return;
     }
     // A preset says which arrangement it loaded; the pattern slider says which pattern it is on.
-    QString said = spokenAngles;
+    QString said = kept ? spokenComparison() : spokenAngles;
     if (!staticText2_->text().isEmpty()) {
         said = staticText2_->text() + QStringLiteral(". ") + said;
     } else if (QApplication::focusWidget() == slider3_) {

@@ -12,6 +12,7 @@
 #include <QMediaDevices>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -82,25 +83,27 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     pair_ = pair;
     mode_ = mode;
     sampleRate_ = sampleRate;
-    const planning::listening::Render render = renderOf(pair, mode, sampleRate);
+    asFloat_ = asFloat;
+    switchedAt_ = -1;
+    playingRender_ = Rendered{pair, renderOf(pair, mode, sampleRate)};
+    keptRender_.reset();
+    if (kept_) {
+        keptRender_ = Rendered{*kept_, renderOf(*kept_, mode, sampleRate)};
+    }
+    findSharedGain();
+    const planning::listening::Render& render = playingRender_->render;
     ++rendersPlayed;
     // The row, then as much silence as the buffer asked of the server. Qt reports the sink idle once
     // the server has the last bytes, with up to a buffer of them still to be heard, and its count of
     // what was played runs ahead of the loudspeakers by what the server misjudges of its own latency.
     // Waiting until that count has passed the silence too ends the row in the silence, never in the row.
     const qsizetype rowBytes = format.bytesForFrames(render.frames());
-    bytes_ = QByteArray(rowBytes + format.bytesForDuration(kAheadUSecs), '\0');
-    if (asFloat) {
-        std::memcpy(bytes_.data(), render.samples.data(), static_cast<size_t>(rowBytes));
-    } else {
-        auto* to = reinterpret_cast<qint16*>(bytes_.data());
-        for (size_t i = 0; i < render.samples.size(); ++i) {
-            to[i] = static_cast<qint16>(std::lround(static_cast<double>(render.samples[i]) * 32767.0));
-        }
-    }
-    endUSecs_ = format.durationForFrames(static_cast<qint32>(bytes_.size() / format.bytesPerFrame()));
     buffer_.close();
-    buffer_.setData(bytes_);
+    bytes_ = QByteArray(rowBytes + format.bytesForDuration(kAheadUSecs), '\0');
+    writeFrames(render, 0, render.frames());
+    endUSecs_ = format.durationForFrames(static_cast<qint32>(bytes_.size() / format.bytesPerFrame()));
+    // The sink reads these very bytes, so that a switch of the pair reaches what it has not read yet.
+    buffer_.setBuffer(&bytes_);
     buffer_.open(QIODevice::ReadOnly);
     sink_ = new QAudioSink(device, format, this);
     connect(sink_, &QAudioSink::stateChanged, this, [this, sink = sink_](QAudio::State state) {
@@ -140,6 +143,8 @@ void Hoerprobe::stop()
         sink->deleteLater();
     }
     buffer_.close();
+    playingRender_.reset();
+    keptRender_.reset();
 }
 
 bool Hoerprobe::playing() const
@@ -151,6 +156,100 @@ void Hoerprobe::follow(Pair pair)
 {
     if (playing() && !(pair == pair_)) {
         play(pair, mode_);
+    }
+}
+
+void Hoerprobe::keep(std::optional<Pair> kept)
+{
+    kept_ = kept;
+    keptRender_.reset();
+    if (playing() && kept_) {
+        keptRender_ = Rendered{*kept_, renderFor(*kept_)};
+    }
+    // The row already handed over keeps its level; the shared gain holds from the first switch on.
+    findSharedGain();
+}
+
+void Hoerprobe::switchTo(Pair pair, Pair kept)
+{
+    if (!playing() || !playingRender_) {
+        kept_ = kept;
+        return;
+    }
+    Rendered next{pair, renderFor(pair)};
+    Rendered nextKept{kept, renderFor(kept)};
+    playingRender_ = std::move(next);
+    keptRender_ = std::move(nextKept);
+    pair_ = pair;
+    kept_ = kept;
+    findSharedGain();
+
+    const planning::listening::Render& render = playingRender_->render;
+    const int bytesPerFrame = asFloat_ ? int(2 * sizeof(float)) : int(2 * sizeof(qint16));
+    // A frame the server has begun to read is its own: the switch starts at the next whole one.
+    const qsizetype frame = (buffer_.pos() + bytesPerFrame - 1) / bytesPerFrame;
+    const qsizetype rowFrames = render.frames();
+    if (frame >= rowFrames) {
+        return; // the server has the whole row; what it plays out is the old pair's end
+    }
+    switchedAt_ = frame;
+    // A raised-cosine crossfade from what the sink would have read to the other pair's samples.
+    const qsizetype fade = std::min<qsizetype>(crossfadeFrames(sampleRate_), rowFrames - frame);
+    const float factor = factorFor(render);
+    for (qsizetype i = 0; i < fade; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(3.14159265358979323846 * double(i + 1) / double(fade + 1));
+        for (qsizetype c = 0; c < 2; ++c) {
+            const qsizetype at = 2 * (frame + i) + c;
+            const double before = asFloat_ ? double(reinterpret_cast<const float*>(bytes_.constData())[at])
+                                           : double(reinterpret_cast<const qint16*>(bytes_.constData())[at]) / 32767.0;
+            const double after = double(render.samples[static_cast<size_t>(at)] * factor);
+            const double mixed = before + w * (after - before);
+            if (asFloat_) {
+                reinterpret_cast<float*>(bytes_.data())[at] = static_cast<float>(mixed);
+            } else {
+                reinterpret_cast<qint16*>(bytes_.data())[at] = static_cast<qint16>(std::lround(mixed * 32767.0));
+            }
+        }
+    }
+    writeFrames(render, frame + fade, rowFrames - frame - fade);
+}
+
+planning::listening::Render Hoerprobe::renderFor(Pair pair) const
+{
+    for (const std::optional<Rendered>* known : {&playingRender_, &keptRender_}) {
+        if (*known && (*known)->pair == pair) {
+            return (*known)->render;
+        }
+    }
+    return renderOf(pair, mode_, sampleRate_);
+}
+
+void Hoerprobe::findSharedGain()
+{
+    sharedGain_ = playingRender_ && keptRender_ ? std::min(playingRender_->render.gain, keptRender_->render.gain) : 0.0;
+}
+
+float Hoerprobe::factorFor(const planning::listening::Render& render) const
+{
+    // Exactly 1 for the pair whose own gain is the shared one, so its samples pass unchanged.
+    return sharedGain_ > 0.0 && render.gain > sharedGain_ ? static_cast<float>(sharedGain_ / render.gain) : 1.0f;
+}
+
+void Hoerprobe::writeFrames(const planning::listening::Render& from, qsizetype frame, qsizetype count)
+{
+    const float factor = factorFor(from);
+    const auto first = static_cast<size_t>(2 * frame);
+    const auto end = first + static_cast<size_t>(2 * count);
+    if (asFloat_) {
+        auto* to = reinterpret_cast<float*>(bytes_.data());
+        for (size_t i = first; i < end; ++i) {
+            to[i] = factor == 1.0f ? from.samples[i] : from.samples[i] * factor;
+        }
+    } else {
+        auto* to = reinterpret_cast<qint16*>(bytes_.data());
+        for (size_t i = first; i < end; ++i) {
+            to[i] = static_cast<qint16>(std::lround(static_cast<double>(from.samples[i] * factor) * 32767.0));
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // The pair made audible in the window: the listening render played through the desktop's sound
 // server (Qt Multimedia speaks to PulseAudio, which PipeWire desktops serve too) at the server's own
 // rate where the render has it, and saved as a sound file. A row plays to its last sample; a change of
-// the pair while it plays starts it again at once with the new pair, "Anhalten" ends it at once.
+// the pair while it plays starts it again at once with the new pair, "Anhalten" ends it at once. With a
+// kept pair, A and B swap places in the row while it plays, at the same moment of it.
 #pragma once
 
 #include "planning/listening.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QAudioSink;
 
@@ -38,6 +40,22 @@ public:
     // While the row plays, a new pair starts it again.
     void follow(Pair pair);
 
+    // A comparison: the pair kept beside the one that plays (none ends it). While one is kept, both
+    // pairs play at one gain, the smaller of their own two, so that the louder pair is heard louder:
+    // an A/B comparison that evened out their levels would mislead the ear.
+    void keep(std::optional<Pair> kept);
+    // A/B while the row plays: `pair` takes over the row at the first frame the sound server does not
+    // have yet, the same moment of the row, after a short crossfade; `kept` becomes the kept pair.
+    // Nothing starts again. Not playing, only the kept pair changes.
+    void switchTo(Pair pair, Pair kept);
+    // The crossfade of a switch: 10 ms, short enough to hear the two pairs on the same burst, long
+    // enough not to click.
+    static int crossfadeFrames(int sampleRate) { return sampleRate / 100; }
+    // The frame of the row at which the last switch began, -1 before any (read by the tests).
+    qsizetype switchedAt() const { return switchedAt_; }
+    // The gain both pairs play at while a comparison is kept (read by the tests): 0 without one.
+    double sharedGain() const { return sharedGain_; }
+
     // Writes the row for the pair as WAV or FLAC (by the extension), whole or not at all; false with
     // the reason in message().
     bool save(Pair pair, planning::listening::Mode mode, const QString& path);
@@ -58,7 +76,17 @@ public:
     int rendersPlayed = 0;
 
 private:
+    struct Rendered {
+        Pair pair;
+        planning::listening::Render render;
+    };
     void endOnceHeard();
+    // The render of a pair for the row that plays, reused where one of the two already has it.
+    planning::listening::Render renderFor(Pair pair) const;
+    // Writes samples of a render, scaled to the shared gain, into the bytes from `frame` on.
+    void writeFrames(const planning::listening::Render& from, qsizetype frame, qsizetype count);
+    float factorFor(const planning::listening::Render& render) const;
+    void findSharedGain();
 
     QAudioSink* sink_ = nullptr;
     QBuffer buffer_;
@@ -69,6 +97,12 @@ private:
     qint64 endUSecs_ = 0;
     int sampleRate_ = planning::listening::kSampleRate;
     Pair pair_;
+    std::optional<Pair> kept_;
+    std::optional<Rendered> playingRender_; // while the row plays
+    std::optional<Rendered> keptRender_;    // while the row plays with a kept pair
+    double sharedGain_ = 0.0;
+    bool asFloat_ = true;
+    qsizetype switchedAt_ = -1;
     planning::listening::Mode mode_ = planning::listening::Mode::Loudspeakers;
     QString message_;
 };

@@ -96,6 +96,7 @@ MenuBar1::MenuBar1()
     Untitled2();
     Untitled3();
     HoerprobeMenu();
+    VergleichMenu();
 }
 
 QAction* MenuBar1::item(const QString& name) const
@@ -144,5 +145,17 @@ void MenuBar1::HoerprobeMenu()
                   {"HoerprobeSpeichern", QT_TR_NOOP("Als Audiodatei &speichern …"), "", QAction::NoRole},
                   {"UntitledSeparator3", "-", "", QAction::NoRole},
                   {"HoerprobeUeber", QT_TR_NOOP("&Über die Hörprobe …"), "", QAction::NoRole},
+              });
+}
+
+void MenuBar1::VergleichMenu()
+{
+    // The words are planning's (tests tie the translation to them). Swapping and ending need a kept
+    // pair: the window enables them while it has one.
+    buildMenu(this, "VergleichMenu", tr("&Vergleich"),
+              {
+                  {"VergleichMerken", QT_TR_NOOP("Als Vergleich &merken"), "Ctrl+M", QAction::NoRole},
+                  {"VergleichTauschen", QT_TR_NOOP("A und B &tauschen"), "Ctrl+T", QAction::NoRole},
+                  {"VergleichBeenden", QT_TR_NOOP("Vergleich &beenden"), "", QAction::NoRole},
               });
 }

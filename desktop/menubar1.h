@@ -1,5 +1,5 @@
-// The one menu bar, "Ablage", "&Bearbeiten" and "&Hörprobe". Items carry their name as the action's object name;
-// a chosen command is routed by that name to the frontmost window's handler.
+// The one menu bar, "Ablage", "&Bearbeiten", "&Hörprobe" and "&Vergleich". Items carry their name as the action's
+// object name; a chosen command is routed by that name to the frontmost window's handler.
 #pragma once
 
 #include <QMenuBar>
@@ -19,4 +19,5 @@ private:
     void Untitled2();
     void Untitled3();
     void HoerprobeMenu();
+    void VergleichMenu();
 };

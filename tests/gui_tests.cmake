@@ -41,6 +41,9 @@ saw_add_gui_test(tst_picture_fuzz)
 saw_add_gui_test(tst_entry)
 saw_add_gui_test(tst_drag_info)
 saw_add_gui_test(tst_menus_presets)
+saw_add_gui_test(tst_compare)
+add_test(NAME tst_compare_hidpi COMMAND tst_compare endedSceneIsTheSceneAlone)
+set_tests_properties(tst_compare_hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;${SAW_SANITIZER_ENV}")
 saw_add_gui_test(tst_random_use)
 saw_add_gui_test(tst_app)
 saw_add_gui_test(tst_accessibility)
@@ -49,6 +52,11 @@ saw_add_gui_test(tst_hoerprobe)
 target_link_libraries(tst_hoerprobe PRIVATE PkgConfig::SNDFILE)
 set_tests_properties(tst_hoerprobe PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
+# At 44.1 kHz: A and B swapped while the row plays, at the same moment of the row.
+add_test(NAME tst_hoerprobe_switch COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 44100
+                                           $<TARGET_FILE:tst_hoerprobe> switchKeepsTheMomentOfTheRow)
+set_tests_properties(tst_hoerprobe_switch PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
+                                          TIMEOUT 120)
 # The same program with a private PulseAudio at 48 kHz: the rows that play.
 add_test(NAME tst_hoerprobe_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000
                                             $<TARGET_FILE:tst_hoerprobe> headphoneRowFollowsThePair)
@@ -76,6 +84,7 @@ endfunction()
 
 saw_add_e2e_test(opening)
 saw_add_e2e_test(close_with_info)
+saw_add_e2e_test(compare)
 saw_add_e2e_test(quit_commands)
 saw_add_e2e_test(installed)
 saw_add_e2e_test(no_display)
@@ -99,6 +108,11 @@ add_test(NAME a11y_atspi_angles
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_angles.py
                  $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
 set_tests_properties(a11y_atspi_angles PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+# The comparison's menu, its announcements and the scene's description with two pairs.
+add_test(NAME a11y_atspi_compare
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh atspi_compare.py
+                 $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
+set_tests_properties(a11y_atspi_compare PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
 # The value fields' text by every unit at every offset, each request with a time limit, the line at
 # the caret, and the fields' context menu in German.
 add_test(NAME a11y_atspi_fields

@@ -7,6 +7,7 @@
 // English text of ours may use any more.
 #include "cli/chartwords.h"
 #include "cli/options.h"
+#include "planning/compare.h"
 #include "planning/glossary.h"
 #include "planning/wording.h"
 
@@ -150,6 +151,9 @@ private slots:
         program("axis angle field's hint", QStringLiteral("Achsenwinkel eingeben und mit der Eingabetaste übernehmen"),
                 {Term::AxisAngle});
         program("scene's description", QStringLiteral("Aufnahmewinkel %1. Abstand %2 cm, Achsenwinkel %3 Grad."),
+                {Term::RecordingAngle, Term::Spacing, Term::AxisAngle});
+        program("scene's description with a kept pair",
+                QStringLiteral("Aufnahmewinkel %1 B: Abstand %2 cm, Achsenwinkel %3 Grad."),
                 {Term::RecordingAngle, Term::Spacing, Term::AxisAngle});
         program("spacing slider", QStringLiteral("Abstand"), {Term::Spacing});
         program("pattern slider", QStringLiteral("Richtcharakteristik: %1"), {Term::PolarPattern});
@@ -310,6 +314,27 @@ private slots:
             QVERIFY2(!translation.endsWith(QStringLiteral(" …")), qPrintable(translation));
             QVERIFY2(source.endsWith(QStringLiteral(" …")), qPrintable(source));
         }
+    }
+
+    // The comparison's menu says planning's words for it, the ones the page's buttons say too: the
+    // German source and its English translation alike.
+    void comparisonMenuSaysPlanningsWords_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("word");
+        QTest::newRow("menu") << QStringLiteral("Vergleich") << int(planning::CompareWord::Menu);
+        QTest::newRow("keep") << QStringLiteral("Als Vergleich merken") << int(planning::CompareWord::Keep);
+        QTest::newRow("swap") << QStringLiteral("A und B tauschen") << int(planning::CompareWord::SwapMenu);
+        QTest::newRow("end") << QStringLiteral("Vergleich beenden") << int(planning::CompareWord::End);
+    }
+    void comparisonMenuSaysPlanningsWords()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, word);
+        const auto what = planning::CompareWord(word);
+        QVERIFY2(translations().contains(source), qPrintable(source));
+        QCOMPARE(source, qs(planning::compareWord(what, Language::German)));
+        QCOMPARE(translations().value(source), qs(planning::compareWord(what, Language::English)));
     }
 };
 

@@ -337,6 +337,87 @@ private slots:
         QCOMPARE(h->rendersPlayed, 2);
         QVERIFY(!h->playing());
     }
+
+    // A/B while the row plays, through the private sound server: the samples not yet handed over go
+    // on at the same frame of the row with the other pair's render, after a crossfade of 10 ms, and
+    // both pairs at the gain they share. Nothing starts again.
+    void switchKeepsTheMomentOfTheRow()
+    {
+        const int serverRate = qEnvironmentVariableIntValue("SAW_TEST_PULSE_RATE");
+        if (serverRate == 0) {
+            QSKIP("needs the sound server that tst_hoerprobe_switch starts (tests/with_pulse.sh)");
+        }
+        Hoerprobe* h = window->hoerprobe();
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenAB65")));
+        QVERIFY(routeMenuCommand(QStringLiteral("VergleichMerken")));
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenORTF")));
+        QCoreApplication::processEvents();
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeLautsprecher")));
+        QVERIFY2(h->playing(), qPrintable(h->message()));
+        const Render ortf = render(17, 110, 2, defaultSources(), Mode::Loudspeakers, serverRate);
+        const Render ab65 = render(65, 0, 0, defaultSources(), Mode::Loudspeakers, serverRate);
+        const double shared = std::min(ortf.gain, ab65.gain);
+        QCOMPARE(h->sharedGain(), shared);
+        QVERIFY2(ortf.gain != ab65.gain, "the two pairs must differ in level for the shared gain to show");
+        const auto scaled = [shared](const Render& r, size_t i) {
+            return r.gain > shared ? r.samples[i] * static_cast<float>(shared / r.gain) : r.samples[i];
+        };
+        std::vector<float> got = handedOverSamples(*h);
+        for (size_t i = 0; i < ortf.samples.size(); ++i) {
+            QVERIFY2(got[i] == scaled(ortf, i), qPrintable(QStringLiteral("sample %1 before the switch").arg(i)));
+        }
+
+        // Into the second source's burst, then A.
+        QTest::qWait(900);
+        QVERIFY(h->playing());
+        QVERIFY(routeMenuCommand(QStringLiteral("VergleichTauschen")));
+        QTest::qWait(100);
+        QCOMPARE(h->rendersPlayed, 1);
+        QVERIFY(h->playing());
+        const qsizetype at = h->switchedAt();
+        const qsizetype fade = Hoerprobe::crossfadeFrames(serverRate);
+        QCOMPARE(fade, qsizetype(serverRate / 100));
+        // The sink had taken the first ~0.9 s (with up to half a second ahead), not the whole row.
+        QVERIFY2(at > serverRate / 2 && at < qsizetype(ortf.frames()) - 2 * serverRate,
+                 qPrintable(QString::number(at)));
+
+        got = handedOverSamples(*h);
+        const auto from = static_cast<size_t>(2 * at);
+        const auto faded = static_cast<size_t>(2 * (at + fade));
+        for (size_t i = 0; i < from; ++i) {
+            QVERIFY2(got[i] == scaled(ortf, i), qPrintable(QStringLiteral("sample %1, before the switch").arg(i)));
+        }
+        for (size_t i = faded; i < ab65.samples.size(); ++i) {
+            QVERIFY2(got[i] == scaled(ab65, i), qPrintable(QStringLiteral("sample %1, after the fade").arg(i)));
+        }
+        // The crossfade: every sample between the two pairs' own, moving from B's to A's.
+        double firstWeight = 1.0;
+        double lastWeight = 0.0;
+        for (size_t i = from; i < faded; ++i) {
+            const double b = scaled(ortf, i);
+            const double a = scaled(ab65, i);
+            QVERIFY2(got[i] >= std::min(a, b) - 1e-6 && got[i] <= std::max(a, b) + 1e-6,
+                     qPrintable(QStringLiteral("sample %1: %2 outside %3 .. %4").arg(i).arg(got[i]).arg(b).arg(a)));
+            if (std::abs(a - b) > 1e-3) {
+                const double towardsA = (got[i] - b) / (a - b);
+                if (i < from + 20) {
+                    firstWeight = std::min(firstWeight, towardsA);
+                }
+                if (i + 20 >= faded) {
+                    lastWeight = std::max(lastWeight, towardsA);
+                }
+            }
+        }
+        QVERIFY2(firstWeight < 0.05 && lastWeight > 0.95,
+                 qPrintable(QStringLiteral("from %1 to %2 of A").arg(firstWeight).arg(lastWeight)));
+
+        // The window swapped too, and a change of the pair after it still starts the row again.
+        QCOMPARE(window->micab, 65);
+        QVERIFY(routeMenuCommand(QStringLiteral("BearbeitenNOS")));
+        QTRY_COMPARE(h->rendersPlayed, 2);
+        QCOMPARE(h->switchedAt(), qsizetype(-1));
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeAnhalten")));
+    }
 };
 
 QTEST_MAIN(TstHoerprobe)

@@ -32,7 +32,7 @@ private slots:
         QMenuBar* bar = window->menuBar();
         QCOMPARE(bar, MenuBar1::shared());
         const QList<QAction*> titles = bar->actions();
-        QCOMPARE(titles.size(), 3);
+        QCOMPARE(titles.size(), 4);
         QCOMPARE(titles[0]->objectName(), QStringLiteral("AblageMenu"));
         QCOMPARE(titles[0]->text(), QStringLiteral("Ablage"));
         QCOMPARE(titles[1]->objectName(), QStringLiteral("EditMenu"));
@@ -40,12 +40,16 @@ private slots:
         // The listening menu after the design's two.
         QCOMPARE(titles[2]->objectName(), QStringLiteral("HoerprobeMenu"));
         QCOMPARE(titles[2]->text(), QString::fromUtf8("&Hörprobe"));
+        // The comparison after all of them.
+        QCOMPARE(titles[3]->objectName(), QStringLiteral("VergleichMenu"));
+        QCOMPARE(titles[3]->text(), QStringLiteral("&Vergleich"));
 
         struct Row {
             const char* name;
             const char* caption;
             const char* shortcut;
             QAction::MenuRole role;
+            bool enabled = true; // with no pair kept
         };
         const QList<Row> ablage = {
             {"AblageSchließen", "Schließen", "Ctrl+W", QAction::NoRole},
@@ -76,8 +80,13 @@ private slots:
             {"UntitledSeparator3", "", "", QAction::NoRole},
             {"HoerprobeUeber", "&Über die Hörprobe …", "", QAction::NoRole},
         };
-        const QList<QList<Row>> menus = {ablage, bearbeiten, hoerprobe};
-        for (int m = 0; m < 3; ++m) {
+        const QList<Row> vergleich = {
+            {"VergleichMerken", "Als Vergleich &merken", "Ctrl+M", QAction::NoRole},
+            {"VergleichTauschen", "A und B &tauschen", "Ctrl+T", QAction::NoRole, false},
+            {"VergleichBeenden", "Vergleich &beenden", "", QAction::NoRole, false},
+        };
+        const QList<QList<Row>> menus = {ablage, bearbeiten, hoerprobe, vergleich};
+        for (int m = 0; m < menus.size(); ++m) {
             const QList<QAction*> items = titles[m]->menu()->actions();
             QCOMPARE(items.size(), menus[m].size());
             for (int i = 0; i < items.size(); ++i) {
@@ -87,7 +96,7 @@ private slots:
                 QCOMPARE(items[i]->text(), QString::fromUtf8(row.caption));
                 QCOMPARE(items[i]->shortcut(), QKeySequence(QString::fromUtf8(row.shortcut)));
                 QCOMPARE(items[i]->menuRole(), row.role);
-                QVERIFY(items[i]->isEnabled());
+                QCOMPARE(items[i]->isEnabled(), row.enabled);
             }
         }
     }

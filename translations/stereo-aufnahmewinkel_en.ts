@@ -93,6 +93,11 @@
         <source>Achsenwinkel eingeben und mit der Eingabetaste übernehmen</source>
         <translation>Type the axis angle and press Enter to apply it</translation>
     </message>
+    <message>
+        <source>Aufnahmewinkel %1 B: Abstand %2 cm, Achsenwinkel %3 Grad.</source>
+        <extracomment>The scene&apos;s description with a kept pair: both pairs&apos; angles, B first, then B&apos;s spacing and axis angle</extracomment>
+        <translation>Recording angle %1 B: spacing %2 cm, axis angle %3 degrees.</translation>
+    </message>
 </context>
 <context>
     <name>Hoerprobe</name>
@@ -221,6 +226,22 @@ The calculations use Sengpiel&apos;s approximations (the simple calculation). Th
     <message>
         <source>&amp;Über die Hörprobe …</source>
         <translation>A&amp;bout the Audio Example…</translation>
+    </message>
+    <message>
+        <source>&amp;Vergleich</source>
+        <translation>&amp;Compare</translation>
+    </message>
+    <message>
+        <source>Als Vergleich &amp;merken</source>
+        <translation>&amp;Keep for comparison</translation>
+    </message>
+    <message>
+        <source>A und B &amp;tauschen</source>
+        <translation>&amp;Swap A and B</translation>
+    </message>
+    <message>
+        <source>Vergleich &amp;beenden</source>
+        <translation>&amp;End comparison</translation>
     </message>
 </context>
 </TS>

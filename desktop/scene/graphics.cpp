@@ -121,8 +121,11 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2)
     const int sx = x < xEnd ? 1 : -1;
     const int sy = y < yEnd ? 1 : -1;
     int error = dx + dy;
-    while (true) {
-        stamp(x, y);
+    const int dashSteps = qMax(0, dash) * scale;
+    for (int step = 0;; ++step) {
+        if (dashSteps == 0 || (step / dashSteps) % 2 == 0) {
+            stamp(x, y);
+        }
         if (x == xEnd && y == yEnd) {
             break;
         }

@@ -28,6 +28,9 @@ public:
     int penWidth = 1;
     int penHeight = 1;
     QColor foreColor = Qt::black;
+    // Lines drawn in dashes of this many pixels along the line with as many left out between them;
+    // 0 draws them whole.
+    int dash = 0;
 
     void fill(const QColor& colour);
     void drawPicture(const QImage& picture, int x, int y);
