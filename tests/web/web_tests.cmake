@@ -44,3 +44,12 @@ set_tests_properties(web_english PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 # writes nowhere else; then the page shows those words where a link, a field or the row asked too much.
 add_test(NAME web_bounds COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/bounds.mjs ${PROJECT_BINARY_DIR}/web)
 set_tests_properties(web_bounds PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Two pairs side by side: links with a kept pair against sra-table (the angles, the kept pair's edges
+# read back from the drawing, its curve), reload, swap, keep and end from the keyboard with one
+# announcement each, axe, English; a swap while the row plays hands Web Audio the other pair's render
+# from the same moment with a short crossfade. Writes the README's phone picture of a comparison.
+add_test(NAME web_compare
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/compare.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:sra-table>
+                 $<TARGET_FILE:web_reference> ${PROJECT_BINARY_DIR}/web-screenshots)
+set_tests_properties(web_compare PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

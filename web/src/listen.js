@@ -2,18 +2,31 @@
 // for it (browsers start sound only then). While the row plays, the source that sounds is handed on,
 // so that the scene and the curve can show it; nothing is said unless asked. A row the module refuses
 // to render is not played: onRefused gets the module's words for it, and '' once a row plays.
+//
+// With a pair kept for comparison, both pairs are rendered when the row starts; handOver() then
+// switches the sound to the pair the controls set now at the same moment of the row, crossfading so
+// that the switch does not click, without starting the row again.
 
 // The rates the module renders at.
 const RATES = [44100, 48000];
 
-export function createListening({ render, onSource, onRefused = () => {} }) {
+// The crossfade of a switch between the pairs: short enough to be heard as one moment of the row,
+// long enough that the step between two renders makes no click.
+export const CROSSFADE_S = 0.015;
+
+// render(how, rate, pair): the module's row for a pair; pairs(): [the pair set now, the kept pair or
+// null].
+export function createListening({ render, pairs, onSource, onRefused = () => {} }) {
     let context = null;
-    let node = null;
+    let voice = null; // { source, gain } that sounds now
     let row = null;
     let mode = 'loudspeakers';
+    let rate = 48000;
     let started = 0;
     let frame = 0;
     let shown;
+    // The renders of the row that plays, by pair: the other pair is ready before a switch asks.
+    const renders = new Map();
 
     function tell(sourceDeg) {
         if (sourceDeg === shown) return;
@@ -33,16 +46,53 @@ export function createListening({ render, onSource, onRefused = () => {} }) {
         frame = requestAnimationFrame(follow);
     }
 
+    function silence(v, at = 0) {
+        v.source.onended = null;
+        v.source.stop(at);
+        // Disconnected once it has stopped, so that the fade out is heard whole.
+        v.source.addEventListener('ended', () => {
+            v.source.disconnect();
+            v.gain.disconnect();
+        });
+    }
+
     function stop() {
         cancelAnimationFrame(frame);
-        if (node) {
-            node.onended = null;
-            node.stop();
-            node.disconnect();
-            node = null;
+        if (voice) {
+            silence(voice);
+            voice = null;
         }
         row = null;
+        renders.clear();
         tell(null);
+    }
+
+    // The row of `pair`, rendered once per row played (throws the module's refusal).
+    function rowOf(pair) {
+        const key = `${pair.ab},${pair.winkel},${pair.char}`;
+        if (!renders.has(key)) {
+            const r = render(mode, rate, pair);
+            const buffer = context.createBuffer(2, r.left.length, r.rate);
+            buffer.copyToChannel(r.left, 0);
+            buffer.copyToChannel(r.right, 1);
+            renders.set(key, { ...r, buffer });
+        }
+        return renders.get(key);
+    }
+
+    // A voice for `r` from `offset` seconds into the row at context time `at`, faded in where asked.
+    function sound(r, at, offset, fadeIn) {
+        const source = context.createBufferSource();
+        source.buffer = r.buffer;
+        const gain = context.createGain();
+        source.connect(gain).connect(context.destination);
+        if (fadeIn) {
+            gain.gain.setValueAtTime(0, at);
+            gain.gain.linearRampToValueAtTime(1, at + CROSSFADE_S);
+        }
+        source.onended = stop;
+        source.start(at, offset);
+        return { source, gain };
     }
 
     // how: 'loudspeakers' or 'headphones'.
@@ -51,32 +101,53 @@ export function createListening({ render, onSource, onRefused = () => {} }) {
         mode = how;
         context ??= new AudioContext();
         if (context.state === 'suspended') context.resume();
+        // The module renders at the device's rate where it can; at any other the browser resamples.
+        rate = RATES.includes(context.sampleRate) ? context.sampleRate : 48000;
+        const [now, kept] = pairs();
         try {
-            // The module renders at the device's rate where it can; at any other the browser resamples.
-            row = render(how, RATES.includes(context.sampleRate) ? context.sampleRate : 48000);
+            row = rowOf(now);
+            if (kept) rowOf(kept);
+        } catch (error) {
+            if (error.name !== 'ModelRefusal') throw error;
+            row = null;
+            renders.clear();
+            onRefused(error.message);
+            return;
+        }
+        onRefused('');
+        started = context.currentTime;
+        voice = sound(row, started, 0, false);
+        follow();
+    }
+
+    // The pairs were swapped while the row plays: the pair set now takes over at the moment of the row
+    // that sounds, the one before fades out as it fades in.
+    function handOver() {
+        if (!voice) return;
+        let next;
+        try {
+            next = rowOf(pairs()[0]);
         } catch (error) {
             if (error.name !== 'ModelRefusal') throw error;
             onRefused(error.message);
             return;
         }
-        onRefused('');
-        const buffer = context.createBuffer(2, row.left.length, row.rate);
-        buffer.copyToChannel(row.left, 0);
-        buffer.copyToChannel(row.right, 1);
-        node = context.createBufferSource();
-        node.buffer = buffer;
-        node.connect(context.destination);
-        node.onended = stop;
-        started = context.currentTime;
-        node.start(started);
-        follow();
+        const at = context.currentTime;
+        const offset = at - started;
+        if (offset >= next.buffer.duration) return;
+        voice.gain.gain.setValueAtTime(1, at);
+        voice.gain.gain.linearRampToValueAtTime(0, at + CROSSFADE_S);
+        silence(voice, at + CROSSFADE_S);
+        voice = sound(next, at, offset, true);
+        row = next;
     }
 
     return {
         play,
         stop,
+        handOver,
         get playing() {
-            return node !== null;
+            return voice !== null;
         },
         get mode() {
             return mode;

@@ -23,6 +23,26 @@ const LABEL_FONT = 'system-ui, "DejaVu Sans", sans-serif';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
+// One recording angle's two edges from the apex, each as long as the picture is high, as polyline
+// points (left end, apex, right end).
+function edgePoints(halfAngle) {
+    const theta = MODEL_RIGHT_ANGLE - halfAngle;
+    const dx = PICTURE_HEIGHT * Math.cos(theta);
+    const dy = PICTURE_HEIGHT * Math.sin(theta);
+    const middle = PICTURE_WIDTH / 2;
+    return `${middle - dx},${APEX_Y - dy} ${middle},${APEX_Y} ${middle + dx},${APEX_Y - dy}`;
+}
+
+// Where a kept pair's label of `textWidth` sits: beside its right edge, `along` of the way out; where
+// it would leave the picture, ending at the picture's right side above the edge.
+function edgeLabelAt(halfAngle, along, textWidth, fontSize) {
+    const theta = MODEL_RIGHT_ANGLE - halfAngle;
+    const x = PICTURE_WIDTH / 2 + along * PICTURE_HEIGHT * Math.cos(theta) + 6;
+    const y = APEX_Y - along * PICTURE_HEIGHT * Math.sin(theta);
+    const top = Math.min(APEX_Y - 8, Math.max(fontSize, y));
+    return x + textWidth <= PICTURE_WIDTH - 6 ? [x, top, 'start'] : [PICTURE_WIDTH - 6, Math.max(fontSize, top - fontSize * 0.4), 'end'];
+}
+
 export function createScene(svg) {
     svg.setAttribute('viewBox', `0 0 ${PICTURE_WIDTH} ${PICTURE_HEIGHT}`);
     const shape = (name, attributes) => {
@@ -31,8 +51,15 @@ export function createScene(svg) {
         svg.append(element);
         return element;
     };
-    // In the order they are painted: the angles, the sounding source, the pair, the labels' plate
-    // and the labels.
+    // In the order they are painted: the kept pair's angles (thin, dashed, behind everything) with
+    // their labels, the angles, the sounding source, the pair, the labels' plate and the labels.
+    const keptPart = shape('polyline', { class: 'kept-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+    const keptFull = shape('polyline', { class: 'kept-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+    const keptLabels = [FULL_TEXT, PART_TEXT].map((ink) => {
+        const text = shape('text', { class: 'kept-label', fill: ink, 'font-weight': 600, stroke: PLATE, 'stroke-width': 3, 'paint-order': 'stroke', 'font-family': LABEL_FONT });
+        text.append('');
+        return text;
+    });
     const part = shape('polyline', { class: 'angle-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 2 });
     const full = shape('polyline', { class: 'angle-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 2 });
     const sourceLine = shape('line', { class: 'source', stroke: SOUNDING, 'stroke-width': 3, 'stroke-dasharray': '6 4' });
@@ -74,11 +101,30 @@ export function createScene(svg) {
 
     // One recording angle: two edges from the apex, each as long as the picture is high.
     function angle(line, halfAngle) {
-        const theta = MODEL_RIGHT_ANGLE - halfAngle;
-        const dx = PICTURE_HEIGHT * Math.cos(theta);
-        const dy = PICTURE_HEIGHT * Math.sin(theta);
-        const middle = PICTURE_WIDTH / 2;
-        set(line, 'points', `${middle - dx},${APEX_Y - dy} ${middle},${APEX_Y} ${middle + dx},${APEX_Y - dy}`);
+        set(line, 'points', edgePoints(halfAngle));
+    }
+
+    // The kept pair's angles, each edge pair labelled as the kept one's; kept: { answer, labels:
+    // [full, part] } or null for none.
+    function keptAngles(kept, fontSize) {
+        const full = kept !== null;
+        const part = full && kept.answer.angle75 >= 0;
+        shown(keptFull, full);
+        shown(keptPart, part);
+        keptLabels.forEach((label, i) => shown(label, i === 0 ? full : part));
+        if (!full) return;
+        angle(keptFull, kept.answer.halfAngle100);
+        if (part) angle(keptPart, kept.answer.halfAngle75);
+        [[kept.answer.halfAngle100, 0.9], [kept.answer.halfAngle75, 0.6]].forEach(([half, along], i) => {
+            const label = keptLabels[i];
+            const text = i === 0 || part ? kept.labels[i] : '';
+            if (label.firstChild.data !== text) label.firstChild.data = text;
+            const [x, y, anchor] = edgeLabelAt(half, along, width(text, fontSize), fontSize);
+            set(label, 'x', x);
+            set(label, 'y', y);
+            set(label, 'text-anchor', anchor);
+            set(label, 'font-size', fontSize);
+        });
     }
 
     // A microphone: its capsule and a stroke along its axis, turned half the axis angle outwards.
@@ -108,7 +154,8 @@ export function createScene(svg) {
         set(sourceDot, 'cy', y);
     }
 
-    // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''] }
+    // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''],
+    // kept: the pair kept for comparison ({ answer, labels: [full, part] }) or null }
     function draw(view = last) {
         last = view;
         // Nothing is drawn until the module has given the first angles.
@@ -125,6 +172,7 @@ export function createScene(svg) {
         microphone(microphones[1], middle + ab / 3, winkel / 2);
         // The labels at the program's places.
         const fontSize = Math.max(13, 12 / (cssWidth / PICTURE_WIDTH));
+        keptAngles(view.kept ?? null, fontSize);
         const lines = [[view.labels[0], MIC_TOP + 35]];
         if (view.labels[1]) lines.push([view.labels[1], MIC_TOP + 35 + Math.max(20, fontSize * 1.3)]);
         labels.forEach((label, i) => {
