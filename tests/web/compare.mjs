@@ -57,9 +57,10 @@ async function shown(page) {
         const visible = (e) => getComputedStyle(e).visibility !== 'hidden' && getComputedStyle(e).display !== 'none';
         const line = (selector) => {
             const e = document.querySelector(selector);
+            if (!e) return { points: null, visible: false, dashed: null, width: 0 };
             return { points: e.getAttribute('points'), visible: visible(e), dashed: e.getAttribute('stroke-dasharray'), width: Number(e.getAttribute('stroke-width')) };
         };
-        const scene = [...document.querySelectorAll('#scene > *')];
+        const scene = [...document.querySelectorAll('#scene *')];
         return {
             ab: $('abField').value, winkel: $('winkelField').value,
             pattern: [...document.querySelectorAll('#patterns button')].findIndex((b) => b.getAttribute('aria-pressed') === 'true'),
@@ -69,9 +70,10 @@ async function shown(page) {
             keptFull: line('#scene .kept-full'), keptPart: line('#scene .kept-part'),
             full: line('#scene .angle-full'), part: line('#scene .angle-part'),
             // The kept lines are painted before (under) every line of the pair set now.
-            keptBehind: scene.indexOf(document.querySelector('#scene .kept-full')) < scene.indexOf(document.querySelector('#scene .angle-part')) &&
-                scene.indexOf(document.querySelector('#scene .kept-part')) < scene.indexOf(document.querySelector('#scene .angle-part')),
+            keptBehind: ['.kept-full', '.kept-part', '.kept-label'].every((kept) => document.querySelector(`#scene ${kept}`) &&
+                scene.indexOf(document.querySelector(`#scene ${kept}`)) < scene.indexOf(document.querySelector('#scene .angle-part'))),
             keptLabels: [...document.querySelectorAll('#scene .kept-label')].filter(visible).map((t) => t.textContent),
+            sceneTexts: document.querySelectorAll('#scene text').length,
             keptCurve: document.querySelector('#curve .line.kept')?.getAttribute('d') ?? null,
             keptCurveDashed: document.querySelector('#curve .line.kept') ? getComputedStyle(document.querySelector('#curve .line.kept')).strokeDasharray : '',
             swap: !$('compareSwap').disabled, end: !$('compareEnd').disabled,
@@ -218,7 +220,7 @@ try {
     checking('commands');
     await open(page, `${server.url}#ab=17&winkel=110&char=2&lang=de`);
     const plain = await shown(page);
-    check(plain.kept === '' && !plain.keptFull.visible && !plain.keptPart.visible && plain.keptLabels.length === 0 &&
+    check(plain.kept === '' && !plain.keptFull.visible && plain.sceneTexts === 2 && !plain.keptPart.visible && plain.keptLabels.length === 0 &&
         !plain.keptCurve && !plain.swap && !plain.end && plain.hash === '#ab=17&winkel=110&char=2&lang=de',
     `without a comparison nothing of A is shown and only "Als Vergleich merken" can be used: ${JSON.stringify(plain)}`);
     check((await page.$$eval('.compare button', (b) => b.map((e) => e.textContent))).join('|') === 'Als Vergleich merken|A ⇄ B|Vergleich beenden',

@@ -51,15 +51,9 @@ export function createScene(svg) {
         svg.append(element);
         return element;
     };
-    // In the order they are painted: the kept pair's angles (thin, dashed, behind everything) with
-    // their labels, the angles, the sounding source, the pair, the labels' plate and the labels.
-    const keptPart = shape('polyline', { class: 'kept-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
-    const keptFull = shape('polyline', { class: 'kept-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
-    const keptLabels = [FULL_TEXT, PART_TEXT].map((ink) => {
-        const text = shape('text', { class: 'kept-label', fill: ink, 'font-weight': 600, stroke: PLATE, 'stroke-width': 3, 'paint-order': 'stroke', 'font-family': LABEL_FONT });
-        text.append('');
-        return text;
-    });
+    // In the order they are painted: the angles, the sounding source, the pair, the labels' plate
+    // and the labels. Behind them all, while a pair is kept for comparison, its angles and their
+    // labels (see keptAngles).
     const part = shape('polyline', { class: 'angle-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 2 });
     const full = shape('polyline', { class: 'angle-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 2 });
     const sourceLine = shape('line', { class: 'source', stroke: SOUNDING, 'stroke-width': 3, 'stroke-dasharray': '6 4' });
@@ -104,15 +98,42 @@ export function createScene(svg) {
         set(line, 'points', edgePoints(halfAngle));
     }
 
-    // The kept pair's angles, each edge pair labelled as the kept one's; kept: { answer, labels:
-    // [full, part] } or null for none.
+    // The kept pair's angles, thin and dashed, with their labels: made when a pair is first kept and
+    // in the drawing, first of all, only while there is one.
+    let keptGroup = null;
+    let keptFull;
+    let keptPart;
+    let keptLabels;
+    function keptShapes() {
+        if (keptGroup) return;
+        keptGroup = document.createElementNS(SVG, 'g');
+        keptGroup.setAttribute('class', 'kept');
+        const inGroup = (name, attributes) => {
+            const element = shape(name, attributes);
+            keptGroup.append(element);
+            return element;
+        };
+        keptPart = inGroup('polyline', { class: 'kept-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+        keptFull = inGroup('polyline', { class: 'kept-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+        keptLabels = [FULL_TEXT, PART_TEXT].map((ink) => {
+            const text = inGroup('text', { class: 'kept-label', fill: ink, 'font-weight': 600, stroke: PLATE, 'stroke-width': 3, 'paint-order': 'stroke', 'font-family': LABEL_FONT });
+            text.append('');
+            return text;
+        });
+    }
+
+    // kept: { answer, labels: [full, part] } or null for none.
     function keptAngles(kept, fontSize) {
-        const full = kept !== null;
-        const part = full && kept.answer.angle75 >= 0;
-        shown(keptFull, full);
+        if (kept === null) {
+            keptGroup?.remove();
+            return;
+        }
+        keptShapes();
+        if (keptGroup.parentNode !== svg) svg.prepend(keptGroup);
+        const part = kept.answer.angle75 >= 0;
+        shown(keptFull, true);
         shown(keptPart, part);
-        keptLabels.forEach((label, i) => shown(label, i === 0 ? full : part));
-        if (!full) return;
+        keptLabels.forEach((label, i) => shown(label, i === 0 || part));
         angle(keptFull, kept.answer.halfAngle100);
         if (part) angle(keptPart, kept.answer.halfAngle75);
         [[kept.answer.halfAngle100, 0.9], [kept.answer.halfAngle75, 0.6]].forEach(([half, along], i) => {
