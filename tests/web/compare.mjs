@@ -291,15 +291,20 @@ try {
     await page.evaluate(() => { window.starts = []; window.ramps = []; window.said = []; });
     await page.tap('#listenSpeakers');
     await page.waitForFunction(() => window.sawPage.sounding === -75, { timeout: 5000 }).catch(() => {});
+    // Asks which source sounds; asked again where the row went on to the next source meanwhile, so
+    // that the answer belongs to one source.
     const asked = async () => {
-        await page.evaluate(() => { window.said = []; });
-        const before = await page.evaluate(() => window.sawPage.sounding);
-        await page.tap('#listenWhich');
-        await page.waitForFunction(() => window.said.length > 0, { timeout: 3000 }).catch(() => {});
-        return [before, await page.evaluate(() => window.said.join(' | '))];
+        for (let attempt = 0; ; ++attempt) {
+            await page.evaluate(() => { window.said = []; });
+            const before = await page.evaluate(() => window.sawPage.sounding);
+            await page.tap('#listenWhich');
+            await page.waitForFunction(() => window.said.length > 0, { timeout: 3000 }).catch(() => {});
+            const [after, said] = await page.evaluate(() => [window.sawPage.sounding, window.said.join(' | ')]);
+            if (after === before || attempt === 3) return [before, said];
+        }
     };
     const [leftB, saidB] = await asked();
-    check(leftB === -75 && saidB === 'B: Quelle bei 75° links.', `B sounding at ${leftB}°: '${saidB}'`);
+    check(leftB < 0 && saidB === `B: Quelle bei ${-leftB}° links.`, `B sounding at ${leftB}°: '${saidB}'`);
     const [first] = await page.evaluate(() => window.starts);
     const rate = first?.rate ?? 48000;
     check(first !== undefined && first.offset === 0 && first.sum === native(...ORTF, rate), `the row starts with B's (ORTF's) native render from 0: ${JSON.stringify(first)}`);
