@@ -99,6 +99,7 @@ async function changes(page, selector, count = 1000) {
     return {
         changes: changed.length,
         times: changed,
+        handlerTimes: handled,
         medianMs: round(median(changed)),
         p95Ms: round(quantile(changed, 0.95)),
         maxMs: round(Math.max(...changed)),
@@ -237,12 +238,15 @@ try {
     figures.changeAt4x = await changes(page, '#abRange');
     // The comparison's cost: the kept pair is ORTF, the slider sets the other one.
     const pooled = { without: [], with: [] };
+    const handlers = { without: [], with: [] };
     for (let round = 0; round < 3; ++round) {
         for (const kind of ['without', 'with']) {
             await page.evaluate((hash) => { location.hash = hash; },
                 kind === 'with' ? '#ab=0&winkel=110&char=2&ab2=17&winkel2=110&char2=2' : '#ab=0&winkel=110&char=2');
             await new Promise((resolve) => setTimeout(resolve, 500));
-            pooled[kind].push(...(await changes(page, '#abRange', 400)).times);
+            const block = await changes(page, '#abRange', 400);
+            pooled[kind].push(...block.times);
+            handlers[kind].push(...block.handlerTimes);
         }
     }
     const p95 = { without: quantile(pooled.without, 0.95), with: quantile(pooled.with, 0.95) };
@@ -253,6 +257,8 @@ try {
         p95WithoutMs: round(p95.without),
         p95WithMs: round(p95.with),
         addedAtP95Percent: round((100 * (p95.with - p95.without)) / p95.without, 1),
+        handlerP95WithoutMs: round(quantile(handlers.without, 0.95)),
+        handlerP95WithMs: round(quantile(handlers.with, 0.95)),
         boundPercent: 10,
     };
     figures.floorAt4x = await changes(page, '#idleRange');
@@ -266,6 +272,6 @@ try {
 }
 
 // Every figure but the single times the comparison's percentiles were taken from.
-const text = JSON.stringify(figures, (key, value) => (key === 'times' ? undefined : value), 2);
+const text = JSON.stringify(figures, (key, value) => (key === 'times' || key === 'handlerTimes' ? undefined : value), 2);
 writeFileSync(outFile, `${text}\n`);
 console.log(text);

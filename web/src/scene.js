@@ -122,8 +122,14 @@ export function createScene(svg) {
         });
     }
 
-    // kept: { answer, labels: [full, part] } or null for none.
+    // kept: { answer, labels: [full, part] } or null for none. The same kept pair at the same size is
+    // drawn already: a step of B's slider touches nothing of A.
+    let keptDrawn = null;
+    let keptFont = 0;
     function keptAngles(kept, fontSize) {
+        if (kept === keptDrawn && fontSize === keptFont) return;
+        keptDrawn = kept;
+        keptFont = fontSize;
         if (kept === null) {
             keptGroup?.remove();
             return;
