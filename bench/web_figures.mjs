@@ -12,6 +12,9 @@
 //   - the same change from the input event to the presentation of its frame, as the browser's trace
 //     times it (300 steps);
 //   - both again with the CPU slowed down four times (Chromium's throttling), as a slow phone;
+//   - at that speed, the same change with a pair kept for comparison beside the change without one,
+//     in the same run: blocks of 400 steps taken in turn (without, with, three times each), so that
+//     the machine's drift falls on both alike; their 95th percentiles and what the comparison adds;
 //   - the stage question's offer for one pattern (what a change of pattern asks of the module), at
 //     normal speed and slowed down four times;
 //   - own takes through the pair in the page's worker (mixworker.js, as the page runs them): 1, 4 and
@@ -41,7 +44,7 @@ const round = (value, digits = 2) => Number(value.toFixed(digits));
 // 1,000 key steps on a slider, across its whole range and back so every step moves it: the time of
 // each from its input event's time stamp to a task queued from the next animation frame, the time
 // until the page's handlers were done, and the steps Event Timing saw take 16 ms or more.
-async function changes(page, selector) {
+async function changes(page, selector, count = 1000) {
     // From the slider's start, as the steps below assume.
     await page.focus(selector);
     await page.keyboard.press('Home');
@@ -78,7 +81,7 @@ async function changes(page, selector) {
     // One change at a time: the next key step once the last one's frame is done, after a random
     // part of a frame, so that the steps meet every phase of the frame clock. Sent back to back
     // instead, several steps would queue up inside one frame and each would wait for the others.
-    for (let i = 0, value = 0, step = 1; i < 1000; ++i) {
+    for (let i = 0, value = 0, step = 1; i < count; ++i) {
         if (value + step < 0 || value + step > 300) step = -step;
         value += step;
         await page.keyboard.press(step > 0 ? 'ArrowRight' : 'ArrowLeft');
@@ -93,11 +96,13 @@ async function changes(page, selector) {
             else window.sawNotify = next;
         }), i + 1, Math.random() * (1000 / 60));
     }
-    await page.waitForFunction(() => window.sawChanges.length >= 1000, { timeout: 20000 });
+    await page.waitForFunction((count) => window.sawChanges.length >= count, { timeout: 20000 }, count);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const { changed, handled, slow } = await page.evaluate(() => ({ changed: window.sawChanges, handled: window.sawHandled, slow: window.sawSlowInputs }));
     return {
         changes: changed.length,
+        times: changed,
+        handlerTimes: handled,
         medianMs: round(median(changed)),
         p95Ms: round(quantile(changed, 0.95)),
         maxMs: round(Math.max(...changed)),
@@ -234,6 +239,31 @@ try {
     await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     figures.stageOffer.at4xMedianMs = round(median(await offers()), 3);
     figures.changeAt4x = await changes(page, '#abRange');
+    // The comparison's cost: the kept pair is ORTF, the slider sets the other one.
+    const pooled = { without: [], with: [] };
+    const handlers = { without: [], with: [] };
+    for (let round = 0; round < 3; ++round) {
+        for (const kind of ['without', 'with']) {
+            await page.evaluate((hash) => { location.hash = hash; },
+                kind === 'with' ? '#ab=0&winkel=110&char=2&ab2=17&winkel2=110&char2=2' : '#ab=0&winkel=110&char=2');
+            await new Promise((resolve) => setTimeout(resolve, 500));
+            const block = await changes(page, '#abRange', 400);
+            pooled[kind].push(...block.times);
+            handlers[kind].push(...block.handlerTimes);
+        }
+    }
+    const p95 = { without: quantile(pooled.without, 0.95), with: quantile(pooled.with, 0.95) };
+    figures.comparisonAt4x = {
+        steps: pooled.with.length,
+        medianWithoutMs: round(median(pooled.without)),
+        medianWithMs: round(median(pooled.with)),
+        p95WithoutMs: round(p95.without),
+        p95WithMs: round(p95.with),
+        addedAtP95Percent: round((100 * (p95.with - p95.without)) / p95.without, 1),
+        handlerP95WithoutMs: round(quantile(handlers.without, 0.95)),
+        handlerP95WithMs: round(quantile(handlers.with, 0.95)),
+        boundPercent: 10,
+    };
     figures.floorAt4x = await changes(page, '#idleRange');
     figures.presentedAt4x = await presented(page, client, '#abRange');
     await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
@@ -277,5 +307,7 @@ try {
     rmSync(profile, { recursive: true, force: true });
 }
 
-writeFileSync(outFile, `${JSON.stringify(figures, null, 2)}\n`);
-console.log(JSON.stringify(figures, null, 2));
+// Every figure but the single times the comparison's percentiles were taken from.
+const text = JSON.stringify(figures, (key, value) => (key === 'times' || key === 'handlerTimes' ? undefined : value), 2);
+writeFileSync(outFile, `${text}\n`);
+console.log(text);

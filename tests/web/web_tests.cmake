@@ -52,3 +52,11 @@ set_tests_properties(web_bounds PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 add_test(NAME web_takes
          COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/takes.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:web_reference>)
 set_tests_properties(web_takes PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+# Two pairs side by side: links with a kept pair against sra-table (the angles, the kept pair's edges
+# read back from the drawing, its curve), reload, swap, keep and end from the keyboard with one
+# announcement each, axe, English; a swap while the row plays hands Web Audio the other pair's render
+# from the same moment with a short crossfade. Writes the README's phone picture of a comparison.
+add_test(NAME web_compare
+         COMMAND ${SAW_NODE} ${CMAKE_CURRENT_LIST_DIR}/compare.mjs ${PROJECT_BINARY_DIR}/web $<TARGET_FILE:sra-table>
+                 $<TARGET_FILE:web_reference> ${PROJECT_BINARY_DIR}/web-screenshots)
+set_tests_properties(web_compare PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

@@ -6,6 +6,7 @@
 import { loadModel } from './model.js';
 import { createAddress, hashOf, languageFromHash, pairFromHash } from './address.js';
 import { createAnnouncer } from './announce.js';
+import { ENDED, createCompare, keptPair, swappedPairs } from './compare.js';
 import { createCurve } from './curve.js';
 import { createListening } from './listen.js';
 import { keepOffline, lookForUpdate, noteUpdates } from './offline.js';
@@ -19,8 +20,9 @@ const ANGLE_FIELD = 1;
 
 const $ = (id) => document.getElementById(id);
 
-// lang: the language the page's link keeps, '' until the page knows it (see showLanguage).
-const state = { ab: 0, winkel: 0, char: 0, preset: -1, lang: '' };
+// lang: the language the page's link keeps, '' until the page knows it (see showLanguage); a: the pair
+// kept for comparison, or null.
+const state = { ab: 0, winkel: 0, char: 0, preset: -1, lang: '', a: null };
 let model = null;
 let presets = [];
 let names = [];
@@ -64,10 +66,11 @@ let shownPattern = -1;
 function render(how) {
     state.preset = model.presetOf(state.ab, state.winkel, state.char);
     answer = model.angles(state.ab, state.winkel, state.char);
+    const kept = parts.compare.show(state.a);
     // The scene first: measuring its labels makes the browser bring the page's style up to date,
     // which costs nothing before this change has written to the page.
     parts.scene.draw({
-        answer, ab: state.ab, winkel: state.winkel,
+        answer, ab: state.ab, winkel: state.winkel, kept,
         labels: [word('sceneLabel', 100, model.shownAngle(answer.angle100)),
             answer.angle75 >= 0 ? word('sceneLabel', 75, model.shownAngle(answer.angle75)) : ''],
     });
@@ -98,13 +101,21 @@ function render(how) {
         parts.stage.update(state.char);
     }
     parts.stage.mark(state);
+    // The stage chart marks the kept pair too, where its pattern is the chart's; a step leaves it be.
+    if (keptOnChart !== state.a) {
+        keptOnChart = state.a;
+        parts.stage.setKept(state.a);
+    }
     setAttribute($('link'), 'href', hashOf(state));
     if (how === 'step') parts.address.soon(state);
     else parts.address.now(state);
 }
 
+let keptOnChart = null;
+
 // A change of the pair, told once the page rests from it: the preset's name first where the pair is
 // one, else the name given (a pattern's), else the angles alone.
+// With a comparison, the change is told for both pairs, B first.
 let replay = 0;
 // What plays starts again with the new pair (or takes) once the change rests.
 function playAgain(how) {
@@ -118,7 +129,27 @@ function setPair(pair, how = 'now', name = '') {
     Object.assign(state, pair);
     render(how);
     playAgain(how);
-    parts.announcer.later(() => model.spokenAngles(state.preset >= 0 ? presets[state.preset].caption : name, answer));
+    tellPair(name);
+}
+
+function tellPair(name = '') {
+    parts.announcer.later(() => parts.compare.spoken(state,
+        () => model.spokenAngles(state.preset >= 0 ? presets[state.preset].caption : name, answer)));
+}
+
+// The comparison's commands. None starts the row again: a swap while it plays hands the sound over to
+// the other pair at the same moment of the row. Own takes are rendered in a worker for one pair at a
+// time, so there a swap plays them again through the other pair.
+function compareCommand(name) {
+    if (name === 'swap' && !state.a) return;
+    Object.assign(state, name === 'keep' ? keptPair(state) : name === 'swap' ? swappedPairs(state) : ENDED);
+    render('now');
+    if (name === 'swap') {
+        clearTimeout(replay);
+        if (ownTakes) playAgain('now');
+        else parts.listening.handOver();
+    }
+    tellPair();
 }
 
 // --- Controls ----------------------------------------------------------------------------------
@@ -218,6 +249,10 @@ function wire() {
         scene: createScene($('scene')),
         curve: createCurve($('curve'), $('curveText')),
     };
+    parts.compare = createCompare({
+        model, curve: parts.curve, command: compareCommand,
+        elements: { keep: $('compareKeep'), swap: $('compareSwap'), end: $('compareEnd'), line: $('keptAngles') },
+    });
     new IntersectionObserver(([entry]) => {
         curveInSight = entry.isIntersecting;
         if (curveInSight && curveBehind) drawCurve();
@@ -229,8 +264,9 @@ function wire() {
         picture: $('stageChart'), heading: $('stageChartHeading'),
     });
     parts.listening = createListening({
-        render: (how, rate) => (ownTakes ? parts.takes.render(how, rate)
-            : model.render(state.ab, state.winkel, state.char, how, [], rate)),
+        render: (how, rate, pair) => (ownTakes ? parts.takes.render(how, rate)
+            : model.render(pair.ab, pair.winkel, pair.char, how, [], rate)),
+        pairs: () => [state, state.a],
         onCancel: () => parts.takes.cancel(),
         onSource: (sourceDeg) => {
             parts.scene.sound(sourceDeg);
@@ -253,7 +289,9 @@ function wire() {
     // Which source sounds is said only when asked: the row changes source twice a second.
     $('listenWhich').addEventListener('click', () => {
         const source = parts.listening.current();
-        parts.announcer.later(source === null ? word('noSource') : word('sourceAt', source), 0);
+        const where = source === null ? word('noSource') : word('sourceAt', source);
+        // With a comparison, which of the two pairs is heard: always the one the controls set.
+        parts.announcer.later(state.a && source !== null ? `B: ${where}` : where, 0);
     });
     buildButtons();
     describeModelWords();
@@ -295,6 +333,7 @@ function describeModelWords() {
     $('listenCredit').textContent = model.listenCredit();
     $('listenOwn').textContent = ownTakesWord(model);
     parts.takes.relabel();
+    parts.compare.relabel();
     describeValue('ab', SPACING_FIELD);
     describeValue('winkel', ANGLE_FIELD);
     [...$('patterns').children].forEach((button, index) => { button.textContent = names[index]; });

@@ -31,6 +31,8 @@ export function createCurve(picture, caption) {
     let sounding = null;
     let lastCurve = null;
     let lastSound = null;
+    let kept = null;
+    let lastKept = null;
 
     function frame() {
         picture.replaceChildren();
@@ -46,6 +48,8 @@ export function createCurve(picture, caption) {
             `${word('curveAxis')} (°)`);
         svg(picture, 'text', { class: 'axis-text axis-name', x: 4, y: 12, 'text-anchor': 'start' }, `${word('curveShift')} (%)`);
         marks = svg(picture, 'g', {});
+        // The kept pair's curve, dashed, under the current one.
+        kept = svg(picture, 'path', { class: 'line kept' });
         line = svg(picture, 'path', { class: 'line' });
         sounding = svg(picture, 'g', { class: 'sounding' });
     }
@@ -96,17 +100,30 @@ export function createCurve(picture, caption) {
         setText(text, word('curveMark', percent, step));
     }
 
+    function pathOf(c) {
+        let d = '';
+        for (let s = 0; s < c.positionDeg.length; ++s) {
+            // positionDeg: the phantom source on a +-30 degree loudspeaker base, at most in the loudspeaker.
+            d += `${s === 0 ? 'M' : 'L'}${plotX(s).toFixed(2)} ${plotY((c.positionDeg[s] / 30) * 100).toFixed(2)}`;
+        }
+        return d;
+    }
+
+    // The curve of the pair kept for comparison, or null for none.
+    function drawKept(c) {
+        if (!marks) frame();
+        lastKept = c;
+        if (c) kept.setAttribute('d', pathOf(c));
+        else kept.removeAttribute('d');
+    }
+
     // c: the module's curve of the pair (positionDeg per source angle 0..90, step75, step100).
     let lastSteps = '';
     let lastPath = '';
     function draw(c) {
         if (!marks) frame();
         lastCurve = c;
-        let d = '';
-        for (let s = 0; s < c.positionDeg.length; ++s) {
-            // positionDeg: the phantom source on a +-30 degree loudspeaker base, at most in the loudspeaker.
-            d += `${s === 0 ? 'M' : 'L'}${plotX(s).toFixed(2)} ${plotY((c.positionDeg[s] / 30) * 100).toFixed(2)}`;
-        }
+        const d = pathOf(c);
         if (d !== lastPath) {
             lastPath = d;
             line.setAttribute('d', d);
@@ -129,8 +146,9 @@ export function createCurve(picture, caption) {
         lastSteps = '';
         lastPath = '';
         if (lastCurve) draw(lastCurve);
+        if (lastKept) drawKept(lastKept);
         if (lastSound !== null) sound(lastSound);
     }
 
-    return { draw, sound, relabel };
+    return { draw, drawKept, sound, relabel };
 }

@@ -308,6 +308,22 @@ export class Model {
         return this.text(this.x.sawSpokenAngles(angles.angle100, angles.angle75));
     }
 
+    // The comparison's commands and marks, keyed as planning names them ({ keep: 'Als Vergleich
+    // merken', swap: 'A ⇄ B', end: 'Vergleich beenden', ... }).
+    compareWords() {
+        return JSON.parse(this.text(this.x.sawCompareWords()));
+    }
+
+    // A kept pair's line beside the large angles, "A: ab 65 cm 106° / 52°" (letter 'A' or 'B').
+    comparedAngles(letter, pair) {
+        return this.text(this.x.sawComparedAngles(letter === 'B' ? 1 : 0, pair.ab, pair.winkel, pair.char));
+    }
+
+    // What a screen reader hears after a change while a pair is kept: b (the pair being set) first.
+    spokenComparison(b, a) {
+        return this.text(this.x.sawSpokenComparison(b.ab, b.winkel, b.char, a.ab, a.winkel, a.char));
+    }
+
     presetOf(spacingCm, axisAngleDeg, pattern) {
         return this.x.sawPresetOf(spacingCm, axisAngleDeg, pattern);
     }

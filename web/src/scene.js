@@ -23,6 +23,26 @@ const LABEL_FONT = 'system-ui, "DejaVu Sans", sans-serif';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
+// One recording angle's two edges from the apex, each as long as the picture is high, as polyline
+// points (left end, apex, right end).
+function edgePoints(halfAngle) {
+    const theta = MODEL_RIGHT_ANGLE - halfAngle;
+    const dx = PICTURE_HEIGHT * Math.cos(theta);
+    const dy = PICTURE_HEIGHT * Math.sin(theta);
+    const middle = PICTURE_WIDTH / 2;
+    return `${middle - dx},${APEX_Y - dy} ${middle},${APEX_Y} ${middle + dx},${APEX_Y - dy}`;
+}
+
+// Where a kept pair's label of `textWidth` sits: beside its right edge, `along` of the way out; where
+// it would leave the picture, ending at the picture's right side above the edge.
+function edgeLabelAt(halfAngle, along, textWidth, fontSize) {
+    const theta = MODEL_RIGHT_ANGLE - halfAngle;
+    const x = PICTURE_WIDTH / 2 + along * PICTURE_HEIGHT * Math.cos(theta) + 6;
+    const y = APEX_Y - along * PICTURE_HEIGHT * Math.sin(theta);
+    const top = Math.min(APEX_Y - 8, Math.max(fontSize, y));
+    return x + textWidth <= PICTURE_WIDTH - 6 ? [x, top, 'start'] : [PICTURE_WIDTH - 6, Math.max(fontSize, top - fontSize * 0.4), 'end'];
+}
+
 export function createScene(svg) {
     svg.setAttribute('viewBox', `0 0 ${PICTURE_WIDTH} ${PICTURE_HEIGHT}`);
     const shape = (name, attributes) => {
@@ -32,7 +52,8 @@ export function createScene(svg) {
         return element;
     };
     // In the order they are painted: the angles, the sounding source, the pair, the labels' plate
-    // and the labels.
+    // and the labels. Behind them all, while a pair is kept for comparison, its angles and their
+    // labels (see keptAngles).
     const part = shape('polyline', { class: 'angle-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 2 });
     const full = shape('polyline', { class: 'angle-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 2 });
     const sourceLine = shape('line', { class: 'source', stroke: SOUNDING, 'stroke-width': 3, 'stroke-dasharray': '6 4' });
@@ -74,11 +95,63 @@ export function createScene(svg) {
 
     // One recording angle: two edges from the apex, each as long as the picture is high.
     function angle(line, halfAngle) {
-        const theta = MODEL_RIGHT_ANGLE - halfAngle;
-        const dx = PICTURE_HEIGHT * Math.cos(theta);
-        const dy = PICTURE_HEIGHT * Math.sin(theta);
-        const middle = PICTURE_WIDTH / 2;
-        set(line, 'points', `${middle - dx},${APEX_Y - dy} ${middle},${APEX_Y} ${middle + dx},${APEX_Y - dy}`);
+        set(line, 'points', edgePoints(halfAngle));
+    }
+
+    // The kept pair's angles, thin and dashed, with their labels: made when a pair is first kept and
+    // in the drawing, first of all, only while there is one.
+    let keptGroup = null;
+    let keptFull;
+    let keptPart;
+    let keptLabels;
+    function keptShapes() {
+        if (keptGroup) return;
+        keptGroup = document.createElementNS(SVG, 'g');
+        keptGroup.setAttribute('class', 'kept');
+        const inGroup = (name, attributes) => {
+            const element = shape(name, attributes);
+            keptGroup.append(element);
+            return element;
+        };
+        keptPart = inGroup('polyline', { class: 'kept-part', fill: 'none', stroke: PART_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+        keptFull = inGroup('polyline', { class: 'kept-full', fill: 'none', stroke: FULL_LINE, 'stroke-width': 1.25, 'stroke-dasharray': '7 5' });
+        keptLabels = [FULL_TEXT, PART_TEXT].map((ink) => {
+            const text = inGroup('text', { class: 'kept-label', fill: ink, 'font-weight': 600, stroke: PLATE, 'stroke-width': 3, 'paint-order': 'stroke', 'font-family': LABEL_FONT });
+            text.append('');
+            return text;
+        });
+    }
+
+    // kept: { answer, labels: [full, part] } or null for none. The same kept pair at the same size is
+    // drawn already: a step of B's slider touches nothing of A.
+    let keptDrawn = null;
+    let keptFont = 0;
+    function keptAngles(kept, fontSize) {
+        if (kept === keptDrawn && fontSize === keptFont) return;
+        keptDrawn = kept;
+        keptFont = fontSize;
+        if (kept === null) {
+            keptGroup?.remove();
+            return;
+        }
+        keptShapes();
+        if (keptGroup.parentNode !== svg) svg.prepend(keptGroup);
+        const part = kept.answer.angle75 >= 0;
+        shown(keptFull, true);
+        shown(keptPart, part);
+        keptLabels.forEach((label, i) => shown(label, i === 0 || part));
+        angle(keptFull, kept.answer.halfAngle100);
+        if (part) angle(keptPart, kept.answer.halfAngle75);
+        [[kept.answer.halfAngle100, 0.9], [kept.answer.halfAngle75, 0.6]].forEach(([half, along], i) => {
+            const label = keptLabels[i];
+            const text = i === 0 || part ? kept.labels[i] : '';
+            if (label.firstChild.data !== text) label.firstChild.data = text;
+            const [x, y, anchor] = edgeLabelAt(half, along, width(text, fontSize), fontSize);
+            set(label, 'x', x);
+            set(label, 'y', y);
+            set(label, 'text-anchor', anchor);
+            set(label, 'font-size', fontSize);
+        });
     }
 
     // A microphone: its capsule and a stroke along its axis, turned half the axis angle outwards.
@@ -108,7 +181,8 @@ export function createScene(svg) {
         set(sourceDot, 'cy', y);
     }
 
-    // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''] }
+    // view: { answer (the module's angles and half angles), ab, winkel, labels: [full, part or ''],
+    // kept: the pair kept for comparison ({ answer, labels: [full, part] }) or null }
     function draw(view = last) {
         last = view;
         // Nothing is drawn until the module has given the first angles.
@@ -125,6 +199,7 @@ export function createScene(svg) {
         microphone(microphones[1], middle + ab / 3, winkel / 2);
         // The labels at the program's places.
         const fontSize = Math.max(13, 12 / (cssWidth / PICTURE_WIDTH));
+        keptAngles(view.kept ?? null, fontSize);
         const lines = [[view.labels[0], MIC_TOP + 35]];
         if (view.labels[1]) lines.push([view.labels[1], MIC_TOP + 35 + Math.max(20, fontSize * 1.3)]);
         labels.forEach((label, i) => {
