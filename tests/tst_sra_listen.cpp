@@ -529,7 +529,6 @@ private slots:
         // The two pairs' loudest samples differ by more than the tolerance, so a gain for each would show above.
         QVERIFY2(std::fabs(1.0 - single[0].gain / single[1].gain) * kPeak > 10 * kTolerance,
                  qPrintable(QString("gains %1 and %2").arg(single[0].gain).arg(single[1].gain)));
-        QCOMPARE(sound.comment.left(3), QString("B: "));
     }
 
     // --compare with --place: the takes through B, then the same takes through A from exactly half the
@@ -541,12 +540,16 @@ private slots:
         QTest::addColumn<QList<int>>("a");
         QTest::addColumn<bool>("headphones");
         QTest::addColumn<QStringList>("places"); // take number=direction
+        QTest::addColumn<QString>("comment");
         QTest::newRow("ORTF, then Blumlein, one take, loudspeakers")
-            << QList<int>{17, 110, 2} << QList<int>{0, 90, 4} << false << QStringList{"0=-35"};
+            << QList<int>{17, 110, 2} << QList<int>{0, 90, 4} << false << QStringList{"0=-35"}
+            << "B: ORTF: 17 cm, 110°, Niere; A: Blumlein: 0 cm, 90°, Acht; erst B, dann A; Quelle −35°; Lautsprecher";
         QTest::newRow("XY, then AB 60 cm, one take, loudspeakers")
-            << QList<int>{0, 110, 2} << QList<int>{60, 0, 0} << false << QStringList{"0=20"};
+            << QList<int>{0, 110, 2} << QList<int>{60, 0, 0} << false << QStringList{"0=20"}
+            << "B: XY 110°: 0 cm, 110°, Niere; A: Kugel: 60 cm, 0°; erst B, dann A; Quelle 20°; Lautsprecher";
         QTest::newRow("AB 60 cm, then Blumlein, two takes, headphones")
-            << QList<int>{60, 0, 0} << QList<int>{0, 90, 4} << true << QStringList{"0=-50", "1=30"};
+            << QList<int>{60, 0, 0} << QList<int>{0, 90, 4} << true << QStringList{"0=-50", "1=30"}
+            << "B: Kugel: 60 cm, 0°; A: Blumlein: 0 cm, 90°, Acht; erst B, dann A; Quellen −50°, 30°; Kopfhörer";
     }
 
     void comparedTakesOneAfterOther()
@@ -555,6 +558,7 @@ private slots:
         QFETCH(QList<int>, a);
         QFETCH(bool, headphones);
         QFETCH(QStringList, places);
+        QFETCH(QString, comment);
         const planning::PairSetting pairs[2] = {{b[0], b[1], b[2]}, {a[0], a[1], a[2]}};
         QTemporaryDir dir;
         const QString takeFiles[2] = {dir.filePath("violins.wav"), dir.filePath("cellos.wav")};
@@ -578,6 +582,7 @@ private slots:
         QCOMPARE(run.errors, QString());
         QCOMPARE(run.exitCode, 0);
         const Sound sound = readSound(dir.filePath("ab.wav"));
+        QCOMPARE(sound.comment, comment);
         const Mode mode = headphones ? Mode::Headphones : Mode::Loudspeakers;
         planning::takes::Failure failure;
         const Render single[2] = {planning::takes::render(b[0], b[1], b[2], takes, mode, kSampleRate, failure),
