@@ -491,7 +491,7 @@ private slots:
         const double gain = std::min(single[0].gain, single[1].gain);
         // A segment cut from a pair's own render lacks the spill of the one before it (a few frames of
         // ringing), and has that pair's instead.
-        constexpr double kTolerance = 1e-5;
+        constexpr double kTolerance = 1e-6;
         for (size_t i = 0; i < sources.size(); ++i) {
             for (size_t p = 0; p < 2; ++p) {
                 const size_t at = (2 * i + p) * segment;
