@@ -5,6 +5,7 @@
 #include "model/recordingangle.h"
 #include "model/searchgrid.h"
 #include "planning/audiofile.h"
+#include "planning/compare.h"
 #include "planning/listening.h"
 #include "planning/planning.h"
 #include "planning/presets.h"
@@ -149,10 +150,76 @@ int printNearestTo(int wantedDeg, const Choice& pattern)
     return out.finish();
 }
 
+// Pair B, the one --micab, --micalpha and --pattern give.
+planning::PairSetting pairB(const Options& options)
+{
+    return {options.spacingCm.range.first, options.axisAngleDeg.range.first, options.pattern.range.first};
+}
+
+// The table's two rows of a comparison, B and then A, as the table itself writes them.
+int printComparedRows(const Options& options)
+{
+    std::string text = "micab,micalpha,pattern,angle75,angle100\n";
+    for (const planning::PairSetting& pair : {pairB(options), *options.compare}) {
+        const planning::Angles angles = planning::anglesOfPair(pair);
+        for (const int value : {pair.spacingCm, pair.axisAngleDeg, pair.pattern}) {
+            appendExact(text, value);
+            text += ',';
+        }
+        if (angles.angle75 != planning::kNeverReached) {
+            appendExact(text, angles.angle75);
+        }
+        text += ',';
+        appendExact(text, angles.angle100);
+        text += '\n';
+    }
+    out.write(text);
+    return out.finish();
+}
+
+// The columns of the curve after the source angle, each name followed by `suffix`.
+void appendCurveHeader(std::string& text, std::string_view suffix)
+{
+    for (const std::string_view name : {"time_shift", "level_shift", "shift", "reached", "time_difference_ms",
+                                        "level_difference", "phantom_deg", "level_difference_db"}) {
+        text += ',';
+        text += name;
+        text += suffix;
+    }
+}
+
+// One row of the curve after its source angle.
+void appendCurveRow(std::string& text, const planning::Curve& curve, const planning::CurveRow& row)
+{
+    text += ',';
+    appendExact(text, row.timeShift);
+    text += ',';
+    appendExact(text, row.levelShift);
+    text += ',';
+    appendExact(text, row.shift);
+    text += ',';
+    // A step of 0 is a threshold never reached; the search starts at 1 degree.
+    const bool at75 = curve.step75 != 0 && row.sourceAngleDeg == curve.step75;
+    const bool at100 = curve.step100 != 0 && row.sourceAngleDeg == curve.step100;
+    text += at75 && at100 ? "75 100" : at75 ? "75" : at100 ? "100" : "";
+    text += ',';
+    appendExact(text, row.timeDifferenceMs);
+    text += ',';
+    appendExact(text, row.levelDifference);
+    text += ',';
+    // The shift is a single-precision number; so many digits of the position are all it carries.
+    appendExact(text, static_cast<float>(planning::phantomSourceDeg(row.shift)));
+    text += ',';
+    appendExact(text, row.levelDifferenceDb);
+}
+
 } // namespace
 
 int printTable(const Options& options)
 {
+    if (options.compare) {
+        return printComparedRows(options);
+    }
     const bool byAngle = options.angle100.given || options.angle75.given;
     const model::SearchGrid grid(options.spacingCm.range, options.axisAngleDeg.range, options.pattern.range);
     RowWriter rows;
@@ -193,34 +260,24 @@ int printStage(const Options& options)
 
 int printCurve(const Options& options)
 {
-    const int spacingCm = options.spacingCm.range.first;
-    const int axisAngleDeg = options.axisAngleDeg.range.first;
-    const int pattern = options.pattern.range.first;
-    const planning::Curve curve = planning::curveOf(spacingCm, axisAngleDeg, pattern);
-    std::string text = "source_angle,time_shift,level_shift,shift,reached,time_difference_ms,level_difference,"
-                       "phantom_deg,level_difference_db\n";
-    for (const auto& row : curve.rows) {
-        appendExact(text, row.sourceAngleDeg);
-        text += ',';
-        appendExact(text, row.timeShift);
-        text += ',';
-        appendExact(text, row.levelShift);
-        text += ',';
-        appendExact(text, row.shift);
-        text += ',';
-        // A step of 0 is a threshold never reached; the search starts at 1 degree.
-        const bool at75 = curve.step75 != 0 && row.sourceAngleDeg == curve.step75;
-        const bool at100 = curve.step100 != 0 && row.sourceAngleDeg == curve.step100;
-        text += at75 && at100 ? "75 100" : at75 ? "75" : at100 ? "100" : "";
-        text += ',';
-        appendExact(text, row.timeDifferenceMs);
-        text += ',';
-        appendExact(text, row.levelDifference);
-        text += ',';
-        // The shift is a single-precision number; so many digits of the position are all it carries.
-        appendExact(text, static_cast<float>(planning::phantomSourceDeg(row.shift)));
-        text += ',';
-        appendExact(text, row.levelDifferenceDb);
+    // Side by side, B's columns and then A's, one row per source angle: both curves run over the same
+    // source angles.
+    std::vector<planning::Curve> curves{planning::curveOf(
+        options.spacingCm.range.first, options.axisAngleDeg.range.first, options.pattern.range.first)};
+    if (options.compare) {
+        curves.push_back(
+            planning::curveOf(options.compare->spacingCm, options.compare->axisAngleDeg, options.compare->pattern));
+    }
+    std::string text = "source_angle";
+    for (size_t c = 0; c < curves.size(); ++c) {
+        appendCurveHeader(text, curves.size() == 1 ? "" : c == 0 ? "_b" : "_a");
+    }
+    text += '\n';
+    for (size_t i = 0; i < curves.front().rows.size(); ++i) {
+        appendExact(text, curves.front().rows[i].sourceAngleDeg);
+        for (const planning::Curve& curve : curves) {
+            appendCurveRow(text, curve, curve.rows[i]);
+        }
         text += '\n';
     }
     out.write(text);
@@ -235,7 +292,9 @@ int drawChart(const Options& options)
     // The charts speak the user's language, as the window does; sra-table's own messages stay English.
     const planning::Language language = shared::systemLanguage();
     std::string error;
-    if (options.curve) {
+    if (options.curve && options.compare) {
+        error = chart::writeComparedCurveChart(options.chartFile, pairB(options), *options.compare, language);
+    } else if (options.curve) {
         error = chart::writeCurveChart(options.chartFile, spacingCm, axisAngleDeg, pattern, language);
     } else if (options.spacingCm.single() && options.axisAngleDeg.single()) {
         error = chart::writePatternChart(options.chartFile,
@@ -267,14 +326,17 @@ int writeListening(const Options& options)
     listening::Render render;
     std::vector<double> directionsDeg = options.sourcesDeg;
     if (options.takes.empty()) {
-        render = listening::render(spacingCm, axisAngleDeg, pattern,
-                                   options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg, mode,
-                                   options.sampleRate);
+        const std::vector<double>& row = options.sourcesDeg.empty() ? listening::defaultSources() : options.sourcesDeg;
+        render = options.compare
+                     ? listening::renderInTurn(pairB(options), *options.compare, row, mode, options.sampleRate)
+                     : listening::render(spacingCm, axisAngleDeg, pattern, row, mode, options.sampleRate);
         directionsDeg = render.sourcesDeg;
     } else {
         planning::takes::Failure failure;
-        render =
-            planning::takes::render(spacingCm, axisAngleDeg, pattern, options.takes, mode, options.sampleRate, failure);
+        render = options.compare ? planning::takes::renderOneAfterOther(pairB(options), *options.compare, options.takes,
+                                                                        mode, options.sampleRate, failure)
+                                 : planning::takes::render(spacingCm, axisAngleDeg, pattern, options.takes, mode,
+                                                           options.sampleRate, failure);
         if (failure.problem != planning::takes::Problem::None) {
             std::fprintf(stderr, "sra-table: %s\n",
                          planning::takes::wordingOf(failure, options.takes, planning::Language::English).c_str());
@@ -286,8 +348,14 @@ int writeListening(const Options& options)
         }
     }
     // The file says what it holds in the user's language, as the charts speak it.
+    const planning::Language language = shared::systemLanguage();
     const std::string comment =
-        planning::listeningDescription(spacingCm, axisAngleDeg, pattern, directionsDeg, mode, shared::systemLanguage());
+        options.compare
+            ? planning::comparedListeningDescription(pairB(options), *options.compare, directionsDeg, mode,
+                                                     options.takes.empty() ? planning::ComparedOrder::InTurn
+                                                                           : planning::ComparedOrder::OneAfterOther,
+                                                     language)
+            : planning::listeningDescription(spacingCm, axisAngleDeg, pattern, directionsDeg, mode, language);
     std::string error;
     std::vector<char> bytes = planning::audiofile::encode(render, format, error, comment);
     render = {}; // ten minutes of takes are 230 MB: not kept beside the encoded file

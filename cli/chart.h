@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/searchgrid.h"
+#include "planning/compare.h"
 #include "planning/language.h"
 
 #include <QPointF>
@@ -89,6 +90,12 @@ std::vector<LabelPlace> patternChartLabels(const PatternChart& chart);
 // 75 % and 100 % lines, its texts in `language`. Returns an error text, empty when the file was written.
 std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern,
                             planning::Language language = planning::Language::German);
+
+// The curves of two pairs in one chart, B solid and A dashed, their totals only, each named with its
+// angles in the legend.
+std::string writeComparedCurveChart(const std::string& file, const planning::PairSetting& b,
+                                    const planning::PairSetting& a,
+                                    planning::Language language = planning::Language::German);
 
 // The plot of the curve chart.
 QRectF curvePlot();

@@ -5,6 +5,7 @@
 #include "cli/offscreen.h"
 #include "cli/wholefile.h"
 #include "model/recordingangle.h"
+#include "planning/compare.h"
 #include "planning/planning.h"
 #include "planning/wording.h"
 
@@ -46,6 +47,8 @@ const QColor kFullAngleColour(52, 52, 52);
 const QColor kAngle75Colour(255, 52, 52);
 const QColor kGridColour(222, 222, 222);
 const QColor kMarkColour(30, 90, 200);
+// A compared pair's curve: dashed, in the mark's blue, beside B's solid black one.
+const QPen kComparedCurvePen(kMarkColour, 2.2, Qt::DashLine);
 
 // Text centred on a point, over a white box.
 void boxedText(QPainter& p, QPointF centre, const QString& text, const QColor& colour)
@@ -213,18 +216,39 @@ void paintPatternChart(QPainter& p, const PatternChart& chart)
 
 constexpr double kCurveTopShift = 150; // percent at the top of the curve chart; steeper curves leave it
 
-void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, planning::Language language)
+// The sheet's title: one pair's curve, or the two compared.
+QString curveTitle(const planning::PairSetting& b, const std::optional<planning::PairSetting>& a,
+                   planning::Language language)
+{
+    if (a) {
+        return wordsOf(Words::ComparedCurvesTitle, language) + QStringLiteral("B: ") +
+               QString::fromStdString(planning::pairName(b, language)) + QStringLiteral(", A: ") +
+               QString::fromStdString(planning::pairName(*a, language));
+    }
+    return wordsOf(Words::CurveTitle, language) + QString::number(b.spacingCm) + QStringLiteral(" cm, ") +
+           degrees(b.axisAngleDeg) + QStringLiteral(", ") + patternText(b.pattern, language);
+}
+
+// The angles a curve's steps give, as the sheet writes them.
+QString curveAngles(const planning::Curve& curve, planning::Language language)
+{
+    return QString::fromStdString(planning::chartAngles(
+        {curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached, curve.step100 != 0 ? 2 * curve.step100 : 180},
+        language));
+}
+
+// One pair's curve with its two shares, or with `a` the totals of two pairs, B solid and A dashed.
+void paintCurveChart(QPainter& p, const planning::PairSetting& b, const std::optional<planning::PairSetting>& a,
+                     planning::Language language)
 {
     const auto words = [&](Words w) { return wordsOf(w, language); };
-    const planning::Curve curve = planning::curveOf(spacingCm, axisAngleDeg, pattern);
+    const planning::Curve curve = planning::curveOf(b.spacingCm, b.axisAngleDeg, b.pattern);
     const QRectF plot = curvePlot();
     const auto x = [&](double deg) { return plot.left() + deg / model::kLastSourceAngleDeg * plot.width(); };
     const auto y = [&](double percent) { return plot.bottom() - percent / kCurveTopShift * plot.height(); };
     p.setPen(Qt::black);
     p.setFont(textFont(18, true));
-    p.drawText(QRectF(0, 16, kCurveChartWidth, 26), Qt::AlignHCenter,
-               words(Words::CurveTitle) + QString::number(spacingCm) + QStringLiteral(" cm, ") + degrees(axisAngleDeg) +
-                   QStringLiteral(", ") + patternText(pattern, language));
+    p.drawText(QRectF(0, 16, kCurveChartWidth, 26), Qt::AlignHCenter, curveTitle(b, a, language));
     p.setFont(textFont(13));
     p.drawText(QRectF(0, 44, kCurveChartWidth, 20), Qt::AlignHCenter, words(Words::CurveAbout));
     drawFrame(p, plot, {0, 90, 10, QStringLiteral("°")}, {0, kCurveTopShift, 25, QStringLiteral(" %")},
@@ -236,9 +260,9 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, 
     p.setPen(QPen(kFullAngleColour, 1.5, Qt::DashLine));
     p.drawLine(QPointF(plot.left(), y(100)), QPointF(plot.right(), y(100)));
     // A steep curve leaves the plot upwards; it is cut at the frame, in the SVG as in the PNG.
-    const auto pathOf = [&](const std::function<double(const planning::CurveRow&)>& value) {
+    const auto pathOf = [&](const std::function<double(const planning::CurveRow&)>& value, const planning::Curve& of) {
         clipping::Line line;
-        for (const auto& row : curve.rows) {
+        for (const auto& row : of.rows) {
             line.push_back({x(row.sourceAngleDeg), y(std::isfinite(value(row)) ? value(row) : 0.0)});
         }
         QPainterPath path;
@@ -247,12 +271,54 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, 
         }
         return path;
     };
+    const auto total = [](const planning::CurveRow& row) { return double(row.shift); };
+    if (a) {
+        // Two pairs: their totals only, which is what the ear compares; the shares would make six lines.
+        const planning::Curve curveA = planning::curveOf(a->spacingCm, a->axisAngleDeg, a->pattern);
+        p.setPen(QPen(Qt::black, 2.2));
+        p.drawPath(pathOf(total, curve));
+        p.setPen(kComparedCurvePen);
+        p.drawPath(pathOf(total, curveA));
+        p.setFont(textFont(12, true));
+        boxedText(p, QPointF(plot.left() + 30, y(75)), QStringLiteral("75 %"), kAngle75Colour);
+        boxedText(p, QPointF(plot.left() + 30, y(100)), QStringLiteral("100 %"), kFullAngleColour);
+        // Where each search stops, a dot on its curve; the angles stand in the legend.
+        for (const planning::Curve* of : {&curve, &curveA}) {
+            for (const auto& [step, colour] :
+                 {std::pair{of->step75, kAngle75Colour}, {of->step100, kFullAngleColour}}) {
+                if (step != 0) {
+                    p.setPen(QPen(Qt::white, 1));
+                    p.setBrush(colour);
+                    p.drawEllipse(QPointF(x(step), y(std::min(double(of->rows[size_t(step)].shift), kCurveTopShift))),
+                                  4, 4);
+                }
+            }
+        }
+        p.setFont(textFont(13));
+        const QFontMetricsF metrics(p.font());
+        const auto legend = [&](double rowY, const QPen& pen, const QString& text) {
+            p.setPen(pen);
+            p.drawLine(QPointF(plot.left(), rowY), QPointF(plot.left() + 36, rowY));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(plot.left() + 42, rowY - 10, metrics.horizontalAdvance(text) + 4, 20),
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
+        const double legendY = kCurveChartHeight - 84;
+        legend(legendY, QPen(Qt::black, 2.2),
+               QStringLiteral("B: ") + QString::fromStdString(planning::pairName(b, language)) + QStringLiteral(" – ") +
+                   curveAngles(curve, language));
+        legend(legendY + 22, kComparedCurvePen,
+               QStringLiteral("A: ") + QString::fromStdString(planning::pairName(*a, language)) +
+                   QStringLiteral(" – ") + curveAngles(curveA, language));
+        lineAcross(p, kCurveChartWidth, kCurveChartHeight - 36, words(Words::Assumptions));
+        return;
+    }
     p.setPen(QPen(QColor(120, 160, 120), 1.2, Qt::DotLine));
-    p.drawPath(pathOf([](const auto& row) { return row.timeShift; }));
+    p.drawPath(pathOf([](const auto& row) { return row.timeShift; }, curve));
     p.setPen(QPen(QColor(120, 120, 190), 1.2, Qt::DashDotLine));
-    p.drawPath(pathOf([](const auto& row) { return double(row.levelShift); }));
+    p.drawPath(pathOf([](const auto& row) { return double(row.levelShift); }, curve));
     p.setPen(QPen(Qt::black, 2.2));
-    p.drawPath(pathOf([](const auto& row) { return double(row.shift); }));
+    p.drawPath(pathOf(total, curve));
 
     p.setFont(textFont(12, true));
     boxedText(p, QPointF(plot.left() + 30, y(75)), QStringLiteral("75 %"), kAngle75Colour);
@@ -293,9 +359,7 @@ void paintCurveChart(QPainter& p, int spacingCm, int axisAngleDeg, int pattern, 
     legend(0, QPen(Qt::black, 2.2), words(Words::SumLegend));
     legend(150, QPen(QColor(120, 160, 120), 1.2, Qt::DotLine), words(Words::TimeLegend));
     legend(330, QPen(QColor(120, 120, 190), 1.2, Qt::DashDotLine), words(Words::LevelLegend));
-    const QString result = QString::fromStdString(planning::chartAngles(
-        {curve.step75 != 0 ? 2 * curve.step75 : planning::kNeverReached, curve.step100 != 0 ? 2 * curve.step100 : 180},
-        language));
+    const QString result = curveAngles(curve, language);
     // Where the row has no room left for the angles they go under it, to the plot's right edge.
     QRectF resultBox(std::max(at, plot.left() + 480), legendY - 10, metrics.horizontalAdvance(result) + 4, 20);
     if (resultBox.right() > kCurveChartWidth - 20) {
@@ -449,11 +513,17 @@ std::string writePatternChart(const std::string& file, const PatternChart& chart
 std::string writeCurveChart(const std::string& file, int spacingCm, int axisAngleDeg, int pattern,
                             planning::Language language)
 {
-    return render(file, QSizeF(kCurveChartWidth, kCurveChartHeight),
-                  wordsOf(Words::CurveTitle, language) + QString::number(spacingCm) + QStringLiteral(" cm, ") +
-                      degrees(axisAngleDeg) + QStringLiteral(", ") + patternText(pattern, language),
+    const planning::PairSetting pair{spacingCm, axisAngleDeg, pattern};
+    return render(file, QSizeF(kCurveChartWidth, kCurveChartHeight), curveTitle(pair, std::nullopt, language),
                   wordsOf(Words::CurveSheetAbout, language),
-                  [&](QPainter& p) { paintCurveChart(p, spacingCm, axisAngleDeg, pattern, language); });
+                  [&](QPainter& p) { paintCurveChart(p, pair, std::nullopt, language); });
+}
+
+std::string writeComparedCurveChart(const std::string& file, const planning::PairSetting& b,
+                                    const planning::PairSetting& a, planning::Language language)
+{
+    return render(file, QSizeF(kCurveChartWidth, kCurveChartHeight), curveTitle(b, a, language),
+                  wordsOf(Words::CurveSheetAbout, language), [&](QPainter& p) { paintCurveChart(p, b, a, language); });
 }
 
 } // namespace chart

@@ -41,6 +41,7 @@ constexpr std::array<Wording, size_t(Words::Count)> kWordings = {{
      "Pegelanteil; Raum, Entfernung und reale Kapseln fehlen.",
      "A model, not a measurement: plane wave (343 m/s), first-order microphones, fixed polynomials for both "
      "shares; no room, distance or real capsules."},
+    {Words::ComparedCurvesTitle, "Lokalisationskurven – ", "Localisation curves – "},
 }};
 
 constexpr bool inOrder()

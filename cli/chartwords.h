@@ -26,7 +26,8 @@ enum class Words {
     SumLegend,
     TimeLegend,
     LevelLegend,
-    Assumptions, // what the numbers rest on, one line on every sheet
+    Assumptions,         // what the numbers rest on, one line on every sheet
+    ComparedCurvesTitle, // before the two pairs' names
     Count
 };
 

@@ -24,6 +24,8 @@ constexpr std::string_view kHelp =
     "                 [--sources A,B,...] [--rate 44100|48000]\n"
     "       sra-table --listen FILE.wav|FILE.flac --place TAKE=DEG [--place TAKE=DEG ...] --micab N\n"
     "                 --micalpha N --pattern N [--headphones] [--rate 44100|48000]\n"
+    "       sra-table --compare MICAB,MICALPHA,PATTERN --micab N --micalpha N --pattern N\n"
+    "                 [--curve [--chart FILE.svg|FILE.png]] [--listen FILE.wav|FILE.flac ...]\n"
     "\n"
     "Prints the model's stereo recording angle (SRA) of each pair as CSV: micab,micalpha,pattern,angle75,\n"
     "angle100, one row per pair (every pair without options).\n"
@@ -62,6 +64,15 @@ constexpr std::string_view kHelp =
     "                     resampled) placed at a direction in degrees, -90 (left) to 90 (right); up to 16\n"
     "                     takes sound at once, each at most 10 minutes, each a point source in a free field\n"
     "  --rate R           with --listen: the sample rate in Hz, 44100 (the default) or 48000\n"
+    "  --compare S,A,P    pair A, its spacing in cm, axis angle and pattern (40,0,0 is AB 40 cm), beside\n"
+    "                     pair B, given by --micab N --micalpha N --pattern N. Alone: the table's rows of\n"
+    "                     B and then A. With --curve: both curves side by side, source_angle once, then\n"
+    "                     each column of B with _b and each of A with _a. With --curve --chart: both\n"
+    "                     curves in one chart, A dashed. With --listen: B and A in turn, source by source\n"
+    "                     (B at -90, A at -90, B at -75, ...), the same burst for both, each segment as\n"
+    "                     long as one pair's (0.65 s), at most 500 sources; with --place: B's whole\n"
+    "                     render, then A's at once, no pause added (A starts at half the file). One gain\n"
+    "                     for the whole file, so the louder pair stays louder\n"
     "  -h, --help         print this help\n"
     "  --version          print the version\n"
     "  --                 end of the options; nothing may follow it\n"
@@ -70,6 +81,8 @@ constexpr std::string_view kHelp =
     "An option given twice counts as given last, every option alike but --place, which adds a take each time.\n"
     "A comma separates the directions of --sources; in --width and --distance it is the decimal point.\n"
     "Example: sra-table --width 16 --distance 8 --pattern 2\n"
+    "Example: sra-table --micab 17 --micalpha 110 --pattern 2 --compare 40,0,0 --listen ortf-ab40.wav\n"
+    "         (ORTF as B, AB 40 cm as A, in turn)\n"
     "\n"
     "Exit status: 0 done, 1 the output, the chart or the audio example could not be written, 2 wrong options.\n"
     "The charts and the preset names follow the language of the environment (German or English).\n"
@@ -244,6 +257,42 @@ std::optional<std::string> readPlace(std::string_view text, std::vector<planning
     return std::nullopt;
 }
 
+// Pair A: "40,0,0", spacing, axis angle and pattern, each a whole number within its range.
+std::optional<std::string> readCompare(std::string_view text, std::optional<planning::PairSetting>& compare)
+{
+    compare = planning::readPairTriple(text);
+    if (compare) {
+        return std::nullopt;
+    }
+    // Three whole numbers that only lie outside their ranges are told so.
+    const std::string quoted = "--compare: '" + std::string(text) + "'";
+    int parts = 0;
+    bool numbers = true;
+    for (size_t from = 0;; ++parts) {
+        const size_t comma = text.find(',', from);
+        std::string_view part = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+        while (!part.empty() && part.front() == ' ') {
+            part.remove_prefix(1);
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);
+        }
+        if (!part.empty() && part.front() == '-') {
+            part.remove_prefix(1);
+        }
+        numbers = numbers && allDigits(part);
+        if (comma == std::string_view::npos) {
+            ++parts;
+            break;
+        }
+        from = comma + 1;
+    }
+    if (parts == 3 && numbers) {
+        return quoted + " lies outside the ranges: spacing 0-300, axis angle 0-180, pattern 0-4";
+    }
+    return quoted + " is not MICAB,MICALPHA,PATTERN, three whole numbers such as 40,0,0";
+}
+
 bool hasExtension(std::string_view file, std::string_view extension)
 {
     return file.size() >= extension.size() &&
@@ -257,6 +306,27 @@ bool hasExtension(std::string_view file, std::string_view extension)
 std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bool distance)
 {
     const bool stage = width || distance;
+    if (o.compare) {
+        if (stage || nearest) {
+            return "--compare sets pair A beside one given pair B; --nearest and --width/--distance choose pairs "
+                   "themselves and do not go with it";
+        }
+        if (o.angle100.given || o.angle75.given) {
+            return "--angle100 and --angle75 select table rows; they do not go with --compare";
+        }
+        if (!(o.spacingCm.single() && o.axisAngleDeg.single() && o.pattern.single())) {
+            return "--compare sets pair A beside one pair B: give --micab N --micalpha N --pattern N";
+        }
+        if (!o.chartFile.empty() && !o.curve) {
+            return "--compare draws the two pairs' curves: --chart goes with --curve here";
+        }
+        // Each source sounds twice, once for each pair.
+        if (o.sourcesDeg.size() > static_cast<size_t>(planning::listening::kMaxSources / 2)) {
+            return "--sources: " + std::to_string(o.sourcesDeg.size()) +
+                   " directions; compared, each sounds twice and a row takes at most " +
+                   std::to_string(planning::listening::kMaxSources / 2);
+        }
+    }
     if ((o.headphones || !o.sourcesDeg.empty() || o.sampleRateGiven) && o.listenFile.empty()) {
         return "--headphones, --sources and --rate go with --listen";
     }
@@ -269,7 +339,7 @@ std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bo
     if (!o.listenFile.empty()) {
         if (stage || nearest || o.curve || !o.chartFile.empty() || o.angle100.given || o.angle75.given) {
             return "--listen writes one pair's row of sources or takes and goes only with --micab, --micalpha, "
-                   "--pattern, --headphones, --sources, --place and --rate";
+                   "--pattern, --headphones, --sources, --place, --rate and --compare";
         }
         if (!(o.spacingCm.single() && o.axisAngleDeg.single() && o.pattern.single())) {
             return "--listen needs exactly one configuration: --micab N --micalpha N --pattern N";
@@ -294,6 +364,10 @@ std::optional<std::string> chooseAnswer(Options& o, bool nearest, bool width, bo
     }
     if (!o.curve && o.chartFile.empty()) {
         o.answer = Answer::Table;
+        return std::nullopt;
+    }
+    if (o.compare) {
+        o.answer = o.chartFile.empty() ? Answer::Curve : Answer::Chart;
         return std::nullopt;
     }
     if (o.angle100.given || o.angle75.given) {
@@ -377,7 +451,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
         const auto option =
             std::find_if(std::begin(ranged), std::end(ranged), [&](const Ranged& r) { return r.name == name; });
         if (option == std::end(ranged) && name != "chart" && name != "width" && name != "distance" &&
-            name != "listen" && name != "sources" && name != "place" && name != "rate") {
+            name != "listen" && name != "sources" && name != "place" && name != "rate" && name != "compare") {
             return "unknown option '" + std::string(arg) + "'";
         }
         std::string_view value;
@@ -413,6 +487,12 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
             }
             o.sampleRate = *rate;
             o.sampleRateGiven = true;
+            continue;
+        }
+        if (name == "compare") {
+            if (auto error = readCompare(value, o.compare)) {
+                return std::move(*error);
+            }
             continue;
         }
         if (name == "place") {

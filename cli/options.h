@@ -3,8 +3,10 @@
 #pragma once
 
 #include "model/searchgrid.h"
+#include "planning/compare.h"
 #include "planning/takes.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,6 +53,9 @@ struct Options {
     std::vector<planning::takes::Take> takes; // Listen: takes placed at their directions instead of the row
     int sampleRate = 44100;                   // Listen: 44100 or 48000
     bool sampleRateGiven = false;
+    // Pair A, compared with the pair the single --micab, --micalpha and --pattern give (B): in the
+    // table's rows, the curve's columns, the curve chart and the listening file.
+    std::optional<planning::PairSetting> compare;
 };
 
 // The options of one run, or the one-line text of what is wrong with them (without the program's

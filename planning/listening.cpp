@@ -1,5 +1,6 @@
 #include "planning/listening.h"
 
+#include "planning/compare.h"
 #include "planning/listeningcore.h"
 
 #include "model/recordingangle.h"
@@ -424,14 +425,18 @@ HeadResponses headResponses(int sampleRate)
             kRightToRightEar44100, kHeadResponseTaps44100, kSampleRate};
 }
 
-Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
-              int sampleRate)
+namespace {
+
+// The row through one or more pairs: each source's burst is drawn once and heard by every pair in
+// turn, one segment each, so that compared pairs hear the same noise.
+Render renderRow(const std::vector<PairSetting>& pairs, const std::vector<double>& sourcesDeg, Mode mode,
+                 int sampleRate)
 {
     const Timing timing = timingAt(sampleRate);
     Render out;
     out.sourcesDeg = sourcesDeg;
     out.sampleRate = timing.sampleRate;
-    const size_t frames = sourcesDeg.size() * static_cast<size_t>(timing.segmentFrames);
+    const size_t frames = sourcesDeg.size() * pairs.size() * static_cast<size_t>(timing.segmentFrames);
     std::vector<double> left(frames + kTransformFrames);
     std::vector<double> right(frames + kTransformFrames);
 
@@ -454,14 +459,17 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
             burst[static_cast<size_t>(timing.leadFrames + n)] = pink[static_cast<size_t>(n)] * ramp;
         }
         core::forward(burst);
-        std::fill(channels.begin(), channels.end(), Complex());
-        core::SourcePath(spacingCm, axisAngleDeg, pattern, sourcesDeg[i], mode, timing.sampleRate)
-            .addTo(burst, channels);
-        core::inverse(channels);
-        const size_t start = i * static_cast<size_t>(timing.segmentFrames);
-        for (size_t n = 0; n < channels.size(); ++n) {
-            left[start + n] += channels[n].real() / kTransformFrames;
-            right[start + n] += channels[n].imag() / kTransformFrames;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            std::fill(channels.begin(), channels.end(), Complex());
+            core::SourcePath(pairs[p].spacingCm, pairs[p].axisAngleDeg, pairs[p].pattern, sourcesDeg[i], mode,
+                             timing.sampleRate)
+                .addTo(burst, channels);
+            core::inverse(channels);
+            const size_t start = (i * pairs.size() + p) * static_cast<size_t>(timing.segmentFrames);
+            for (size_t n = 0; n < channels.size(); ++n) {
+                left[start + n] += channels[n].real() / kTransformFrames;
+                right[start + n] += channels[n].imag() / kTransformFrames;
+            }
         }
     }
 
@@ -477,6 +485,20 @@ Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<do
         out.samples[2 * n + 1] = static_cast<float>(right[n] * out.gain);
     }
     return out;
+}
+
+} // namespace
+
+Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
+              int sampleRate)
+{
+    return renderRow({{spacingCm, axisAngleDeg, pattern}}, sourcesDeg, mode, sampleRate);
+}
+
+Render renderInTurn(const PairSetting& b, const PairSetting& a, const std::vector<double>& sourcesDeg, Mode mode,
+                    int sampleRate)
+{
+    return renderRow({b, a}, sourcesDeg, mode, sampleRate);
 }
 
 } // namespace planning::listening

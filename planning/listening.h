@@ -13,6 +13,10 @@
 
 #include <vector>
 
+namespace planning {
+struct PairSetting; // planning/compare.h
+}
+
 namespace planning::listening {
 
 // The rates a render is made at: 44.1 kHz by default, 48 kHz for video and most live work.
@@ -91,6 +95,14 @@ struct Render {
 // sources (at most kMaxSources; the caller refuses more), for loudspeakers or headphones, at a supported rate.
 Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg, Mode mode,
               int sampleRate = kSampleRate);
+
+// Two pairs on one row, to compare by ear: source by source, pair B's segment and then pair A's
+// (segment 2i is B hearing source i, segment 2i + 1 is A hearing the very same burst), each segment
+// as long and laid out as a single render's, so that a sound editor can loop or cut it on the
+// segment grid. One gain serves the whole render, so the louder pair stays louder; its loudest sample
+// is at kPeak. sourcesDeg holds the row once (the caller keeps it to kMaxSources / 2 directions).
+Render renderInTurn(const PairSetting& b, const PairSetting& a, const std::vector<double>& sourcesDeg, Mode mode,
+                    int sampleRate = kSampleRate);
 
 // The head-related impulse responses of the dummy head to the two loudspeakers, diffuse-field
 // equalised for headphones (see tools/make_head_responses.cpp): from the left loudspeaker (+30 degrees)

@@ -1,5 +1,6 @@
 #include "planning/takes.h"
 
+#include "planning/compare.h"
 #include "planning/mix.h"
 
 #include <sndfile.h>
@@ -207,6 +208,44 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
     if (result.stop == listening::MixStop::Failed) {
         return fail(Problem::Failed, result.source, result.error);
     }
+    return out;
+}
+
+listening::Render renderOneAfterOther(const PairSetting& b, const PairSetting& a, const std::vector<Take>& takes,
+                                      listening::Mode mode, int sampleRate, Failure& failure, const Watch& watch)
+{
+    const auto half = [&](double from) {
+        Watch part = watch;
+        if (watch.progress) {
+            part.progress = [&watch, from](double done) { watch.progress(from + done / 2.0); };
+        }
+        return part;
+    };
+    listening::Render out = render(b.spacingCm, b.axisAngleDeg, b.pattern, takes, mode, sampleRate, failure, half(0.0));
+    if (failure.problem != Problem::None) {
+        return out;
+    }
+    // Room for A's half now, before A's render takes its own: ten minutes of takes are 230 MB a pair.
+    out.samples.reserve(2 * out.samples.size());
+    listening::Render second =
+        render(a.spacingCm, a.axisAngleDeg, a.pattern, takes, mode, sampleRate, failure, half(0.5));
+    if (failure.problem != Problem::None) {
+        return listening::Render{};
+    }
+    // Each render came at its own gain; the smaller of the two serves both, and the render that had the
+    // larger one is brought down to it. Its samples pass through a float once more: well below what a
+    // 24-bit file keeps.
+    const double gain = std::min(out.gain, second.gain);
+    for (listening::Render* part : {&out, &second}) {
+        if (part->gain > gain) {
+            const double factor = gain / part->gain;
+            for (float& s : part->samples) {
+                s = static_cast<float>(s * factor);
+            }
+        }
+    }
+    out.gain = gain;
+    out.samples.insert(out.samples.end(), second.samples.begin(), second.samples.end());
     return out;
 }
 

@@ -56,4 +56,11 @@ int addedFrames();
 listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std::vector<Take>& takes,
                          listening::Mode mode, int sampleRate, Failure& failure, const Watch& watch = {});
 
+// The same takes through two pairs, to compare by ear: pair B's whole render, then pair A's, with no
+// pause added between them (each render brings its own lead and tail), so A's starts at exactly half
+// the frames. One gain serves both, so the louder pair stays louder; the loudest sample is at
+// listening::kPeak. The takes are read once for each pair. Watched, the progress runs over both.
+listening::Render renderOneAfterOther(const PairSetting& b, const PairSetting& a, const std::vector<Take>& takes,
+                                      listening::Mode mode, int sampleRate, Failure& failure, const Watch& watch = {});
+
 } // namespace planning::takes

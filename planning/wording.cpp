@@ -1,6 +1,7 @@
 #include "planning/wording.h"
 
 #include "model/fieldtext.h"
+#include "planning/compare.h"
 #include "planning/glossary.h"
 #include "planning/presets.h"
 
@@ -273,17 +274,24 @@ std::string refusalText(Refusal what, long long given, long long first, long lon
               : std::string(noun[0]) + " " + number + " gibt es nicht, nur " + range + ".";
 }
 
-std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
-                                 listening::Mode mode, Language language)
+namespace {
+
+// "ORTF: 17 cm, 110°, Niere": a preset by its caption and its pattern, any other pair by its pattern.
+std::string pairDescription(int spacingCm, int axisAngleDeg, int pattern, Language language)
+{
+    const int preset = presetOf(spacingCm, axisAngleDeg, pattern);
+    return preset >= 0 ? std::string(presetCaption(preset, language)) + ": " + std::to_string(spacingCm) + " cm, " +
+                             std::to_string(axisAngleDeg) + "°, " +
+                             std::string(patternForm(pattern, PatternForm::InSentence, language))
+                       : std::string(patternName(pattern, language)) + ": " + std::to_string(spacingCm) + " cm, " +
+                             std::to_string(axisAngleDeg) + "°";
+}
+
+// "; Quellen −90…90° in 15°-Schritten; Lautsprecher": the row and whom it is for.
+std::string rowDescription(const std::vector<double>& row, listening::Mode mode, Language language)
 {
     const bool en = english(language);
-    const int preset = presetOf(spacingCm, axisAngleDeg, pattern);
-    std::string text = preset >= 0 ? std::string(presetCaption(preset, language)) + ": " + std::to_string(spacingCm) +
-                                         " cm, " + std::to_string(axisAngleDeg) + "°, " +
-                                         std::string(patternForm(pattern, PatternForm::InSentence, language))
-                                   : std::string(patternName(pattern, language)) + ": " + std::to_string(spacingCm) +
-                                         " cm, " + std::to_string(axisAngleDeg) + "°";
-    const std::vector<double>& row = sourcesDeg;
+    std::string text;
     const double step = evenStep(row);
     if (step != 0.0) {
         // "−90…90°": the degree sign once, after the range.
@@ -299,6 +307,27 @@ std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, c
     }
     const bool phones = mode == listening::Mode::Headphones;
     return text + "; " + (phones ? (en ? "headphones" : "Kopfhörer") : (en ? "loudspeakers" : "Lautsprecher"));
+}
+
+} // namespace
+
+std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
+                                 listening::Mode mode, Language language)
+{
+    return pairDescription(spacingCm, axisAngleDeg, pattern, language) + rowDescription(sourcesDeg, mode, language);
+}
+
+std::string comparedListeningDescription(const PairSetting& b, const PairSetting& a,
+                                         const std::vector<double>& sourcesDeg, listening::Mode mode,
+                                         ComparedOrder order, Language language)
+{
+    const bool en = english(language);
+    const std::string_view how = order == ComparedOrder::InTurn ? (en ? "B and A in turn, source by source"
+                                                                      : "B und A abwechselnd, Quelle für Quelle")
+                                                                : (en ? "B first, then A" : "erst B, dann A");
+    return "B: " + pairDescription(b.spacingCm, b.axisAngleDeg, b.pattern, language) +
+           "; A: " + pairDescription(a.spacingCm, a.axisAngleDeg, a.pattern, language) + "; " + std::string(how) +
+           rowDescription(sourcesDeg, mode, language);
 }
 
 } // namespace planning

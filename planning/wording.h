@@ -114,4 +114,14 @@ std::string refusalText(Refusal what, long long given, long long first, long lon
 std::string listeningDescription(int spacingCm, int axisAngleDeg, int pattern, const std::vector<double>& sourcesDeg,
                                  listening::Mode mode, Language language = Language::German);
 
+// The same for two pairs compared in one file, B named first: the bursts in turn, source by source
+// (listening::renderInTurn), or the takes' whole render through B and then through A
+// (takes::renderOneAfterOther). "B: ORTF: 17 cm, 110°, Niere; A: ab 40 cm: 40 cm, 0°, Kugel; B und A
+// abwechselnd, Quelle für Quelle; Quellen −90…90° in 15°-Schritten; Lautsprecher", in English "…; B and
+// A in turn, source by source; …", for takes "…; erst B, dann A; …", "…; B first, then A; …".
+enum class ComparedOrder { InTurn, OneAfterOther };
+std::string comparedListeningDescription(const PairSetting& b, const PairSetting& a,
+                                         const std::vector<double>& sourcesDeg, listening::Mode mode,
+                                         ComparedOrder order, Language language = Language::German);
+
 } // namespace planning

@@ -200,6 +200,44 @@ check "a length beyond every double" "sra-table: --width: '$huge' is out of rang
 check "extensions in any case: exit code" "0" "$?"
 check "upper-case .SVG is SVG" "SVG" "$(file -b "$work/upper.SVG" | grep -o SVG)"
 check "mixed-case .Png is PNG" "PNG" "$(file -b "$work/mixed.Png" | grep -o PNG)"
+# Two pairs compared: the table's rows and the curve's columns are those of each pair alone, B first.
+for case in "17 110 2|40 0 0" "0 90 4|300 180 1" "0 0 3|17 110 2"; do
+    read -r bab balpha bpattern <<<"${case%%|*}"
+    read -r aab aalpha apattern <<<"${case#*|}"
+    triple="$aab,$aalpha,$apattern"
+    single_b=$("$tool" --micab "$bab" --micalpha "$balpha" --pattern "$bpattern")
+    single_a=$("$tool" --micab "$aab" --micalpha "$aalpha" --pattern "$apattern")
+    check "compared rows, B $bab/$balpha/$bpattern and A $triple" \
+        "$single_b
+$(printf '%s\n' "$single_a" | tail -n 1)" "$("$tool" --micab "$bab" --micalpha "$balpha" --pattern "$bpattern" --compare "$triple")"
+    curve_b=$("$tool" --curve --micab "$bab" --micalpha "$balpha" --pattern "$bpattern")
+    curve_a=$("$tool" --curve --micab "$aab" --micalpha "$aalpha" --pattern "$apattern")
+    # source_angle once, then each column of B suffixed _b and each of A suffixed _a.
+    header_b=$(printf '%s\n' "$curve_b" | head -n 1 | cut -d, -f2- | sed 's/,/_b,/g; s/$/_b/')
+    header_a=$(printf '%s\n' "$curve_a" | head -n 1 | cut -d, -f2- | sed 's/,/_a,/g; s/$/_a/')
+    check "both curves' source angles, B $bab/$balpha/$bpattern and A $triple" \
+        "$(printf '%s\n' "$curve_b" | cut -d, -f1)" "$(printf '%s\n' "$curve_a" | cut -d, -f1)"
+    check "compared curves, B $bab/$balpha/$bpattern and A $triple" \
+        "source_angle,$header_b,$header_a
+$(paste -d, <(printf '%s\n' "$curve_b" | tail -n +2) <(printf '%s\n' "$curve_a" | tail -n +2 | cut -d, -f2-))" \
+        "$("$tool" --curve --micab "$bab" --micalpha "$balpha" --pattern "$bpattern" --compare "$triple")"
+done
+# A refused comparison writes nothing: no table, no chart, no sound file.
+for case in "--compare 40,0|--compare: '40,0' is not MICAB,MICALPHA,PATTERN, three whole numbers such as 40,0,0" \
+    "--compare 40,0,5|--compare: '40,0,5' lies outside the ranges: spacing 0-300, axis angle 0-180, pattern 0-4" \
+    "--compare 40,0,0 --micab 10-20|--compare sets pair A beside one pair B: give --micab N --micalpha N --pattern N" \
+    "--compare 40,0,0 --nearest 90|--compare sets pair A beside one given pair B; --nearest and --width/--distance choose pairs themselves and do not go with it" \
+    "--compare 40,0,0 --width 16 --distance 8|--compare sets pair A beside one given pair B; --nearest and --width/--distance choose pairs themselves and do not go with it" \
+    "--compare 40,0,0 --chart $work/compared.svg|--compare draws the two pairs' curves: --chart goes with --curve here" \
+    "--compare 40,0,0 --listen $work/compared.wav --sources $(printf '0,%.0s' $(seq 500))0|--sources: 501 directions; compared, each sounds twice and a row takes at most 500"; do
+    opts=${case%%|*}
+    # shellcheck disable=SC2086
+    out=$("$tool" --micab 17 --micalpha 110 --pattern 2 $opts 2>"$work/err")
+    check "exit code for '${opts:0:60}'" "2" "$?"
+    check "message for '${opts:0:60}'" "sra-table: ${case#*|} (see sra-table --help)" "$(cat "$work/err")"
+    check "nothing written for '${opts:0:60}'" "" "$out$(ls "$work"/compared.* 2>/dev/null)"
+done
+
 # "--" ends the options: alone or after options it changes nothing.
 check "'--' alone is the whole table" "$whole" "$("$tool" --)"
 check "options before '--'" "17,110,2,68,94" "$("$tool" --micab 17 --micalpha=110 --pattern 2 -- | tail -n 1)"
@@ -214,7 +252,8 @@ for part in "spacing between the microphones in cm" "axis angle in degrees, 0-18
     "--listen FILE" "--headphones" "--sources A,B,..." "--rate R" "44100 (the default) or 48000" "at most 1000, separated by commas" \
     "An option given twice counts as given last, every option alike but --place, which adds a take each time." "(12,5 is two sources; 12.5 is one)" \
     "A comma separates the directions of --sources; in --width and --distance it is the decimal point." \
-    "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5"; do
+    "sra-table(1)" "--option=VALUE" "end of the options" "7.5 or 7,5" "--compare MICAB,MICALPHA,PATTERN" \
+    "--compare S,A,P" "no pause added (A starts at half the file)" "--compare 40,0,0 --listen ortf-ab40.wav"; do
     check "--help tells '$part'" "yes" "$(printf '%s\n' "$help" | grep -qF -- "$part" && echo yes)"
 done
 check "-h is --help" "$help" "$("$tool" -h)"

@@ -140,8 +140,9 @@ Pieces piecesOf(const QString& d)
 }
 
 struct Svg {
-    // Stroked paths by stroke colour, in the order drawn.
+    // Stroked paths by stroke colour, in the order drawn, and whether each is dashed.
     std::vector<std::pair<QString, Pieces>> paths;
+    std::vector<bool> dashed;
     // The line of each label "N°" by colour: the path of its colour drawn just before it.
     std::map<std::pair<QString, QString>, Pieces> labelled;
     QStringList texts;
@@ -159,6 +160,7 @@ Svg readSvg(const QString& file)
         QString stroke;
         QString fill;
         QString transform;
+        bool dashed = false;
     };
     std::vector<Group> groups;
     QXmlStreamReader xml(&input);
@@ -167,7 +169,8 @@ Svg readSvg(const QString& file)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("g")) {
             groups.push_back({xml.attributes().value("stroke").toString(), xml.attributes().value("fill").toString(),
-                              xml.attributes().value("transform").toString()});
+                              xml.attributes().value("transform").toString(),
+                              xml.attributes().hasAttribute("stroke-dasharray")});
         } else if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
             groups.pop_back();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("path") && !groups.empty() &&
@@ -182,6 +185,7 @@ Svg readSvg(const QString& file)
             }
             Pieces pieces = piecesOf(xml.attributes().value("d").toString());
             svg.paths.emplace_back(stroke, pieces);
+            svg.dashed.push_back(groups.back().dashed);
             pending[stroke] = pieces;
         } else if (xml.isStartElement() &&
                    (xml.name() == QLatin1String("title") || xml.name() == QLatin1String("desc"))) {
@@ -477,6 +481,75 @@ private slots:
         }
     }
 
+    // Two pairs' curves in one chart: B's total solid in black, A's dashed in blue, each through its own
+    // curve's points (from the planning answers), and the legend names each pair with its angles.
+    void comparedCurvesInOneChart_data()
+    {
+        QTest::addColumn<QList<int>>("b");
+        QTest::addColumn<QList<int>>("a");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("ORTF and omnis 40 cm") << QList<int>{17, 110, 2} << QList<int>{40, 0, 0} << "C"
+                                              << QStringList{"B: ORTF – Aufnahmewinkel 94°, 75 %: 68°",
+                                                             "A: Kugel 40 cm 0° – Aufnahmewinkel ≥ 180°, 75 %: 88°"};
+        QTest::newRow("Blumlein and ORTF, English")
+            << QList<int>{0, 90, 4} << QList<int>{17, 110, 2} << "en_GB.UTF-8"
+            << QStringList{"B: Blumlein – Recording angle 92°, 75 %: 66°", "A: ORTF – Recording angle 94°, 75 %: 68°"};
+    }
+    void comparedCurvesInOneChart()
+    {
+        QFETCH(QList<int>, b);
+        QFETCH(QList<int>, a);
+        QFETCH(QString, language);
+        QFETCH(QStringList, legend);
+        const QString file =
+            chartFile({"--curve", "--micab", QString::number(b[0]), "--micalpha", QString::number(b[1]), "--pattern",
+                       QString::number(b[2]), "--compare", QStringLiteral("%1,%2,%3").arg(a[0]).arg(a[1]).arg(a[2])},
+                      QStringLiteral("compared.svg"), {QStringLiteral("LANG=") + language});
+        QVERIFY(!file.isEmpty());
+        const Svg svg = readSvg(file);
+        const QRectF plot = chart::curvePlot();
+        // The points of a curve within the plot, where the chart puts them.
+        const auto pointsOf = [&](const QList<int>& pair) {
+            std::vector<QPointF> points;
+            for (const planning::CurveRow& row : planning::curveOf(pair[0], pair[1], pair[2]).rows) {
+                const QPointF point(plot.left() + row.sourceAngleDeg / 90.0 * plot.width(),
+                                    plot.bottom() - row.shift / 150.0 * plot.height());
+                if (point.y() >= plot.top()) {
+                    points.push_back(point);
+                }
+            }
+            return points;
+        };
+        // The one stroked path of a colour that runs through every point of the curve.
+        const auto drawnThrough = [&](const std::vector<QPointF>& points, const QString& stroke, bool dashed) {
+            for (size_t i = 0; i < svg.paths.size(); ++i) {
+                if (svg.paths[i].first != stroke || svg.dashed[i] != dashed) {
+                    continue;
+                }
+                const bool all = std::all_of(points.begin(), points.end(), [&](const QPointF& point) {
+                    return std::any_of(svg.paths[i].second.begin(), svg.paths[i].second.end(), [&](const QPolygonF& p) {
+                        return std::any_of(p.begin(), p.end(),
+                                           [&](const QPointF& drawn) { return QLineF(drawn, point).length() < 0.01; });
+                    });
+                });
+                if (all) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const std::vector<QPointF> curveB = pointsOf(b);
+        const std::vector<QPointF> curveA = pointsOf(a);
+        QVERIFY(curveB.size() > 40 && curveA.size() > 40);
+        QVERIFY2(drawnThrough(curveB, QStringLiteral("#000000"), false), "B's curve is not drawn solid in black");
+        QVERIFY2(drawnThrough(curveA, QStringLiteral("#1e5ac8"), true), "A's curve is not drawn dashed in blue");
+        QVERIFY2(!drawnThrough(curveA, QStringLiteral("#000000"), false), "A's curve is drawn as B's");
+        for (const QString& text : legend) {
+            QVERIFY2(svg.texts.contains(text), qPrintable(text + QStringLiteral(" among ") + svg.texts.join(" | ")));
+        }
+    }
+
     // The 100 ° line of the cardioid chart in the PNG: on each row of axis angle, the table's last
     // spacing with a full angle of 100 ° or more is where the line's pixels are. The PNG is drawn at
     // 300 dpi for the sheet's size, anti-aliased, and says so.
@@ -693,6 +766,8 @@ private slots:
         for (const QString& language : {QStringLiteral("C"), QStringLiteral("en_GB.UTF-8")}) {
             QTest::addRow("curve, LANG=%s", qPrintable(language)) << curve << language << curveSheet;
             QTest::addRow("wide cardioid marked, LANG=%s", qPrintable(language)) << pattern << language << patternSheet;
+            QTest::addRow("two curves compared, LANG=%s", qPrintable(language))
+                << (curve + QStringList{"--compare", "300,180,1"}) << language << curveSheet;
         }
     }
     void textStaysOnTheSheet()

@@ -67,6 +67,15 @@ QString describe(const cli::Options& o)
             words << QString::fromLatin1(name) << rangeText(*choice);
         }
     }
+    if (o.compare) {
+        words << QStringLiteral("compare %1 %2 %3")
+                     .arg(o.compare->spacingCm)
+                     .arg(o.compare->axisAngleDeg)
+                     .arg(o.compare->pattern);
+    }
+    for (const auto& take : o.takes) {
+        words << QString::fromStdString(take.file) + QStringLiteral("=") + QString::number(take.directionDeg);
+    }
     return words.join(' ');
 }
 
@@ -142,6 +151,29 @@ private slots:
                                       << "chart ab.Svg micab 35 micalpha 0 pattern 0";
         QTest::newRow("zoomed chart") << QStringList{"--chart", "z.svg", "--pattern", "2", "--micab", "0-40"}
                                       << "chart z.svg micab 0-40 pattern 2";
+        // Pair A beside pair B, in every answer that shows one pair.
+        QTest::newRow("compare, the two rows")
+            << (QStringList{"--compare", "40,0,0"} + pair) << "table micab 17 micalpha 110 pattern 2 compare 40 0 0";
+        QTest::newRow("compare, blanks and the ends of the ranges")
+            << (QStringList{"--compare= 300 , 180 ,4"} + pair)
+            << "table micab 17 micalpha 110 pattern 2 compare 300 180 4";
+        QTest::newRow("compare, the last counts") << (QStringList{"--compare", "40,0,0", "--compare", "0,90,4"} + pair)
+                                                  << "table micab 17 micalpha 110 pattern 2 compare 0 90 4";
+        QTest::newRow("compare, curve") << (QStringList{"--curve", "--compare", "0,0,0"} + pair)
+                                        << "curve micab 17 micalpha 110 pattern 2 compare 0 0 0";
+        QTest::newRow("compare, curve chart")
+            << (QStringList{"--chart", "c.svg", "--curve", "--compare", "40,0,0"} + pair)
+            << "chart c.svg curve micab 17 micalpha 110 pattern 2 compare 40 0 0";
+        QTest::newRow("compare, listen, headphones")
+            << (QStringList{"--listen", "ab.wav", "--headphones", "--compare", "40,0,0", "--sources", "-30,30"} + pair)
+            << "listen ab.wav headphones -30 30 44100 Hz micab 17 micalpha 110 pattern 2 compare 40 0 0";
+        QTest::newRow("compare, placed takes")
+            << (QStringList{"--listen", "ab.flac", "--place", "v.wav=-30", "--compare", "40,0,0"} + pair)
+            << "listen ab.flac 44100 Hz micab 17 micalpha 110 pattern 2 compare 40 0 0 v.wav=-30";
+        QStringList fiveHundred(500, QStringLiteral("0"));
+        QTest::newRow("compare, the most sources a compared row takes")
+            << (QStringList{"--listen", "a.wav", "--compare", "40,0,0", "--sources", fiveHundred.join(',')} + pair)
+            << "listen a.wav " + fiveHundred.join(' ') + " 44100 Hz micab 17 micalpha 110 pattern 2 compare 40 0 0";
         QTest::newRow("-h ends the reading") << QStringList{"-h", "--speed"} << "help";
         QTest::newRow("--help ends the reading") << QStringList{"--micab", "17", "--help", "--micab", "999"} << "help";
         QTest::newRow("--version") << QStringList{"--version", "x"} << "version";
@@ -182,11 +214,11 @@ private slots:
         QTest::newRow("listen with a chart")
             << (QStringList{"--listen", "row.wav", "--chart", "c.svg"} + pair)
             << "--listen writes one pair's row of sources or takes and goes only with "
-               "--micab, --micalpha, --pattern, --headphones, --sources, --place and --rate";
+               "--micab, --micalpha, --pattern, --headphones, --sources, --place, --rate and --compare";
         QTest::newRow("listen with a curve")
             << (QStringList{"--listen", "row.wav", "--curve"} + pair)
             << "--listen writes one pair's row of sources or takes and goes only with "
-               "--micab, --micalpha, --pattern, --headphones, --sources, --place and --rate";
+               "--micab, --micalpha, --pattern, --headphones, --sources, --place, --rate and --compare";
         QTest::newRow("headphones alone")
             << QStringList{"--headphones"} << "--headphones, --sources and --rate go with --listen";
         QTest::newRow("headphones with a value") << QStringList{"--headphones=1"} << "--headphones takes no value";
@@ -323,6 +355,49 @@ private slots:
             << QStringList{"--chart", "x.svg", "--pattern", "2", "--micab", "17"} << halfMarked;
         QTest::newRow("chart, single and range")
             << QStringList{"--chart", "x.svg", "--pattern", "2", "--micab", "0-40", "--micalpha", "110"} << halfMarked;
+        // A comparison: a malformed pair A, and what does not go with it.
+        const QString notTriple = "' is not MICAB,MICALPHA,PATTERN, three whole numbers such as 40,0,0";
+        for (const char* text : {"40,0", "40,0,0,0", "40;0;0", "a,b,c", "40,,0", "", "4.5,0,0", "40,0,0,", "+40,0,0"}) {
+            QTest::newRow(qPrintable(QStringLiteral("compare '%1'").arg(text)))
+                << (QStringList{"--compare", text} + pair) << "--compare: '" + QString(text) + notTriple;
+        }
+        const QString outside = "' lies outside the ranges: spacing 0-300, axis angle 0-180, pattern 0-4";
+        for (const char* text : {"301,0,0", "0,181,0", "0,0,5", "-1,0,0", "0, -5,0", "99999999999,0,0"}) {
+            QTest::newRow(qPrintable(QStringLiteral("compare '%1'").arg(text)))
+                << (QStringList{"--compare", text} + pair) << "--compare: '" + QString(text) + outside;
+        }
+        QTest::newRow("compare without a value") << (pair + QStringList{"--compare"}) << "--compare needs a value";
+        const QString oneB = "--compare sets pair A beside one pair B: give --micab N --micalpha N --pattern N";
+        QTest::newRow("compare, B a range")
+            << QStringList{"--compare", "40,0,0", "--micab", "17-20", "--micalpha", "110", "--pattern", "2"} << oneB;
+        QTest::newRow("compare, B's patterns a range")
+            << QStringList{"--compare", "40,0,0", "--micab", "17", "--micalpha", "110", "--pattern", "1-2"} << oneB;
+        QTest::newRow("compare, no B") << QStringList{"--compare", "40,0,0"} << oneB;
+        QTest::newRow("compare, listen without B's pattern")
+            << QStringList{"--listen", "a.wav", "--compare", "40,0,0", "--micab", "17", "--micalpha", "110"} << oneB;
+        const QString chooses = "--compare sets pair A beside one given pair B; --nearest and --width/--distance "
+                                "choose pairs themselves and do not go with it";
+        QTest::newRow("compare with nearest")
+            << QStringList{"--compare", "40,0,0", "--nearest", "90", "--pattern", "2"} << chooses;
+        QTest::newRow("compare with a stage")
+            << QStringList{"--width", "16", "--distance", "8", "--compare", "40,0,0"} << chooses;
+        QTest::newRow("compare with a width alone")
+            << (QStringList{"--width", "16", "--compare", "40,0,0"} + pair) << chooses;
+        QTest::newRow("compare with angle100")
+            << (QStringList{"--compare", "40,0,0", "--angle100", "90"} + pair)
+            << "--angle100 and --angle75 select table rows; they do not go with --compare";
+        QTest::newRow("compare, pattern chart")
+            << (QStringList{"--compare", "40,0,0", "--chart", "c.svg"} + pair)
+            << "--compare draws the two pairs' curves: --chart goes with --curve here";
+        QTest::newRow("compare, 501 sources")
+            << (QStringList{"--listen", "a.wav", "--compare", "40,0,0", "--sources",
+                            QStringList(501, QStringLiteral("0")).join(',')} +
+                pair)
+            << "--sources: 501 directions; compared, each sounds twice and a row takes at most 500";
+        QTest::newRow("compare, listen with a curve")
+            << (QStringList{"--listen", "a.wav", "--compare", "40,0,0", "--curve"} + pair)
+            << "--listen writes one pair's row of sources or takes and goes only with "
+               "--micab, --micalpha, --pattern, --headphones, --sources, --place, --rate and --compare";
         // The first fault read is the one told.
         QTest::newRow("first fault") << QStringList{"--micab", "999", "--speed", "--help"}
                                      << "--micab: '999' is outside 0-300";

@@ -310,6 +310,62 @@ private slots:
                  text);
     }
 
+    // A file of two pairs names both, B first, says how they take turns, and then the row as a file of
+    // one pair says it: a preset by its name, another pair by its pattern, in either language.
+    void comparedListeningDescriptions_data()
+    {
+        QTest::addColumn<int>("bSpacing");
+        QTest::addColumn<int>("bAxis");
+        QTest::addColumn<int>("bPattern");
+        QTest::addColumn<int>("aSpacing");
+        QTest::addColumn<int>("aAxis");
+        QTest::addColumn<int>("aPattern");
+        QTest::addColumn<QList<double>>("sources");
+        QTest::addColumn<bool>("takes");
+        QTest::addColumn<bool>("headphones");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        const QList<double> row{-90, -75, -60, -45, -30, -15, 0, 15, 30, 45, 60, 75, 90};
+        QTest::newRow("ORTF and omnis, in turn")
+            << 17 << 110 << 2 << 40 << 0 << 0 << row << false << false << false
+            << "B: ORTF: 17 cm, 110°, Niere; A: Kugel: 40 cm, 0°; B und A abwechselnd, Quelle für Quelle; "
+               "Quellen −90…90° in 15°-Schritten; Lautsprecher";
+        QTest::newRow("in turn, English, headphones")
+            << 17 << 110 << 2 << 40 << 0 << 0 << row << false << true << true
+            << "B: ORTF: 17 cm, 110°, cardioid; A: Omni: 40 cm, 0°; B and A in turn, source by source; "
+               "sources −90…90° in 15° steps; headphones";
+        QTest::newRow("takes, two presets")
+            << 0 << 90 << 4 << 35 << 0 << 0 << QList<double>{-40, 25.5} << true << true << false
+            << "B: Blumlein: 0 cm, 90°, Acht; A: ab 35 cm: 35 cm, 0°, Kugel; erst B, dann A; Quellen −40°, 25,5°; "
+               "Kopfhörer";
+        QTest::newRow("takes, English, one take")
+            << 20 << 100 << 3 << 17 << 110 << 2 << QList<double>{12.5} << true << false << true
+            << "B: Hypercardioid: 20 cm, 100°; A: ORTF: 17 cm, 110°, cardioid; B first, then A; source 12.5°; "
+               "loudspeakers";
+    }
+
+    void comparedListeningDescriptions()
+    {
+        QFETCH(int, bSpacing);
+        QFETCH(int, bAxis);
+        QFETCH(int, bPattern);
+        QFETCH(int, aSpacing);
+        QFETCH(int, aAxis);
+        QFETCH(int, aPattern);
+        QFETCH(QList<double>, sources);
+        QFETCH(bool, takes);
+        QFETCH(bool, headphones);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        QCOMPARE(
+            q(comparedListeningDescription({bSpacing, bAxis, bPattern}, {aSpacing, aAxis, aPattern},
+                                           std::vector<double>(sources.begin(), sources.end()),
+                                           headphones ? listening::Mode::Headphones : listening::Mode::Loudspeakers,
+                                           takes ? ComparedOrder::OneAfterOther : ComparedOrder::InTurn,
+                                           english ? Language::English : Language::German)),
+            text);
+    }
+
     void fields()
     {
         QCOMPARE(q(fieldText(kSpacingField, 65)), QString("Abstand: 65 cm"));
