@@ -166,7 +166,35 @@ private:
     bool resampledAll_ = false;
 };
 
+Failure openTake(TakeReader& reader, const std::string& file, int sampleRate, int index)
+{
+    std::string detail;
+    const Problem problem = reader.open(file, sampleRate, detail);
+    if (problem == Problem::TooLong) {
+        detail = numberText(reader.seconds(), Language::English);
+    }
+    if (problem == Problem::None) {
+        return {};
+    }
+    return {problem, index, detail};
+}
+
 } // namespace
+
+Failure check(const Take& take, int index)
+{
+    TakeReader reader;
+    return openTake(reader, take.file, listening::kSampleRate, index);
+}
+
+std::vector<int> spreadDirections(int count)
+{
+    std::vector<int> directions;
+    for (int i = 0; i < count; ++i) {
+        directions.push_back(static_cast<int>(std::lround(-90.0 + 180.0 * (i + 0.5) / count)));
+    }
+    return directions;
+}
 
 std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, Language language)
 {
@@ -240,13 +268,10 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
     std::vector<std::unique_ptr<TakeReader>> readers;
     for (size_t t = 0; t < takes.size(); ++t) {
         readers.push_back(std::make_unique<TakeReader>());
-        std::string detail;
-        const Problem problem = readers.back()->open(takes[t].file, rate, detail);
-        if (problem == Problem::TooLong) {
-            detail = numberText(readers.back()->seconds(), Language::English);
-        }
-        if (problem != Problem::None) {
-            return fail(problem, static_cast<int>(t), detail);
+        Failure opened = openTake(*readers.back(), takes[t].file, rate, static_cast<int>(t));
+        if (opened.problem != Problem::None) {
+            failure = std::move(opened);
+            return {};
         }
     }
     std::vector<listening::MixSource> sources;
