@@ -61,16 +61,44 @@ int Hoerprobe::renderRateFor(int deviceRate)
                                                                                         : kSampleRate;
 }
 
+int Hoerprobe::deviceRenderRate()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        message_ = tr(kNoOutput);
+        return 0;
+    }
+    // At the server's own rate nothing is resampled on the way to the loudspeakers.
+    return renderRateFor(device.preferredFormat().sampleRate());
+}
+
 bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
 {
     stop();
+    const int sampleRate = deviceRenderRate();
+    if (sampleRate == 0) {
+        return false;
+    }
+    pair_ = pair;
+    mode_ = mode;
+    ++rendersPlayed;
+    return start(renderOf(pair, mode, sampleRate), true);
+}
+
+bool Hoerprobe::playRender(const planning::listening::Render& render)
+{
+    stop();
+    return start(render, false);
+}
+
+bool Hoerprobe::start(const planning::listening::Render& render, bool row)
+{
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         message_ = tr(kNoOutput);
         return false;
     }
-    // At the server's own rate nothing is resampled on the way to the loudspeakers.
-    const int sampleRate = renderRateFor(device.preferredFormat().sampleRate());
+    const int sampleRate = render.sampleRate;
     QAudioFormat format;
     format.setSampleRate(sampleRate);
     format.setChannelCount(2);
@@ -79,11 +107,8 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     if (!asFloat) {
         format.setSampleFormat(QAudioFormat::Int16);
     }
-    pair_ = pair;
-    mode_ = mode;
+    row_ = row;
     sampleRate_ = sampleRate;
-    const planning::listening::Render render = renderOf(pair, mode, sampleRate);
-    ++rendersPlayed;
     // The row, then as much silence as the buffer asked of the server. Qt reports the sink idle once
     // the server has the last bytes, with up to a buffer of them still to be heard, and its count of
     // what was played runs ahead of the loudspeakers by what the server misjudges of its own latency.
@@ -149,7 +174,8 @@ bool Hoerprobe::playing() const
 
 void Hoerprobe::follow(Pair pair)
 {
-    if (playing() && !(pair == pair_)) {
+    emit pairSettled(pair);
+    if (playing() && row_ && !(pair == pair_)) {
         play(pair, mode_);
     }
 }
