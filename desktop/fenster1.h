@@ -137,6 +137,8 @@ public:
     static QString hoerprobeAbout(); // the text the about item shows
     bool saveHoerprobe(const QString& path);
     Hoerprobe* hoerprobe() const { return hoerprobe_; }
+    // The user's own takes through the pair, in a dialog of its own (one, kept with its takes).
+    bool _HoerprobeEigeneAufnahmen_Action();
 
     void Event_Open();
     void Event_Close();

@@ -22,6 +22,7 @@ void Fenster1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("HoerprobeAnhalten"), [this] { return _HoerprobeAnhalten_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeSpeichern"), [this] { return _HoerprobeSpeichern_Action(); });
     bindMenuHandler(QStringLiteral("HoerprobeUeber"), [this] { return _HoerprobeUeber_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeEigeneAufnahmen"), [this] { return _HoerprobeEigeneAufnahmen_Action(); });
 }
 
 bool Fenster1::_AblageSchließen_Action()

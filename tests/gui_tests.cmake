@@ -54,6 +54,15 @@ add_test(NAME tst_hoerprobe_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wit
                                             $<TARGET_FILE:tst_hoerprobe> headphoneRowFollowsThePair)
 set_tests_properties(tst_hoerprobe_playing PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
                                                       TIMEOUT 600)
+# "Eigene Aufnahmen …" with no sound server, then with a private PulseAudio at 48 kHz: the takes that play.
+saw_add_gui_test(tst_takesdialog)
+target_link_libraries(tst_takesdialog PRIVATE saw_takes PkgConfig::SNDFILE)
+set_tests_properties(tst_takesdialog PROPERTIES ENVIRONMENT
+                     "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
+add_test(NAME tst_takesdialog_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000
+                                              $<TARGET_FILE:tst_takesdialog> takesPlayAndFollowThePair)
+set_tests_properties(tst_takesdialog_playing PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
+                                                        TIMEOUT 600)
 saw_add_gui_test(tst_translation)
 # The program for a desktop that asks for English.
 saw_add_gui_test(tst_english)
