@@ -121,6 +121,16 @@ add_test(NAME a11y_atspi_english
 set_tests_properties(a11y_atspi_english PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT
                      "LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
 
+# "Eigene Aufnahmen …" as a screen reader meets it, a take added and played through PulseAudio's null
+# sink and found in the recording as the native render makes it.
+add_executable(takes_check takes_check.cpp)
+target_link_libraries(takes_check PRIVATE saw_takes PkgConfig::SNDFILE saw_warnings)
+add_dependencies(stereo-aufnahmewinkel takes_check)
+add_test(NAME a11y_atspi_takes
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000 bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh
+                 atspi_takes.py $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:takes_check>)
+set_tests_properties(a11y_atspi_takes PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
+
 # Every text of the program has its English translation, and none is left over.
 add_test(NAME translations_complete
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/translations_check.sh $<TARGET_FILE:Qt6::lupdate>
