@@ -394,7 +394,7 @@ private slots:
         TakesDialog* d = open();
         QVERIFY(d != nullptr);
         d->addTakes({file("long.wav"), file("a.wav")});
-        const QString out = file("cancelled.wav");
+        const QString out = file(QStringLiteral("cancelled-%1.wav").arg(how));
         d->saveTo(out);
         auto* progress = control<QProgressBar>(d, "Fortschritt");
         auto* cancel = control<QPushButton>(d, "Abbrechen");
