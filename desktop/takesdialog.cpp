@@ -1,6 +1,7 @@
 #include "desktop/takesdialog.h"
 
 #include "desktop/uilanguage.h"
+#include "desktop/widgets/spokennotice.h"
 #include "planning/audiofile.h"
 #include "planning/wording.h"
 
@@ -126,7 +127,8 @@ TakesDialog::TakesDialog(Hoerprobe* hoerprobe, PairOf pairOf, QWidget* parent)
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("Meldung"));
-    message_->setAccessibleName(tr("Meldung"));
+    // What goes wrong is said at once, wherever the focus is: a screen reader hears it as it appears.
+    notice_ = new SpokenNotice(this);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
@@ -196,6 +198,9 @@ QString TakesDialog::message() const
 void TakesDialog::tell(const QString& text)
 {
     message_->setText(text);
+    if (!text.isEmpty()) {
+        notice_->announce(text);
+    }
 }
 
 void TakesDialog::browse()

@@ -25,6 +25,7 @@ class QRadioButton;
 class QSpinBox;
 class QThread;
 class QVBoxLayout;
+class SpokenNotice;
 
 class TakesDialog : public QDialog
 {
@@ -93,6 +94,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* message_ = nullptr;
+    SpokenNotice* notice_ = nullptr;
     QTimer progressPoll_;
     // A direction moved while the takes play renders them again once it rests.
     QTimer replay_;

@@ -9,6 +9,7 @@
 #include "desktop/hoerprobe.h"
 #include "desktop/menuhandlers.h"
 #include "desktop/takesdialog.h"
+#include "desktop/widgets/spokennotice.h"
 #include "planning/compare.h"
 #include "planning/listening.h"
 #include "planning/takes.h"
@@ -303,8 +304,12 @@ private slots:
         d->addTakes(full);
         QCOMPARE(d->message(), QString());
         QCOMPARE(int(d->takes().size()), before);
+        QSignalSpy spoken(d->findChild<SpokenNotice*>(), &SpokenNotice::announced);
         d->addTakes({what == "a.wav" ? file(what) : path});
         QCOMPARE(d->message(), said.contains("%1") ? said.arg(path) : said);
+        // A screen reader hears it as it appears, once.
+        QCOMPARE(spoken.size(), 1);
+        QCOMPARE(spoken[0][0].toString(), d->message());
         QCOMPARE(int(d->takes().size()), before);
         QCOMPARE(d->findChildren<QSpinBox*>().size(), before);
     }

@@ -278,10 +278,6 @@ The calculations use Sengpiel&apos;s approximations (the simple calculation). Th
         <translation>Progress</translation>
     </message>
     <message>
-        <source>Meldung</source>
-        <translation>Message</translation>
-    </message>
-    <message>
         <source>Aufnahmen hinzufügen</source>
         <translation>Add Takes</translation>
     </message>
