@@ -308,8 +308,8 @@ private slots:
         d->addTakes({what == "a.wav" ? file(what) : path});
         QCOMPARE(d->message(), said.contains("%1") ? said.arg(path) : said);
         // A screen reader hears it as it appears, once.
+        QCOMPARE(d->findChild<SpokenNotice*>()->accessibleName(), d->message());
         QCOMPARE(spoken.size(), 1);
-        QCOMPARE(spoken[0][0].toString(), d->message());
         QCOMPARE(int(d->takes().size()), before);
         QCOMPARE(d->findChildren<QSpinBox*>().size(), before);
     }
