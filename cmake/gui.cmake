@@ -27,6 +27,9 @@ add_library(saw_gui STATIC
     desktop/fenster1_hoerprobe.cpp
     desktop/hoerprobe.cpp
     desktop/hoerprobe.h
+    desktop/fenster1_takes.cpp
+    desktop/takesdialog.cpp
+    desktop/takesdialog.h
     desktop/fenster1.h
     desktop/widgets/canvas.h
     desktop/widgets/fieldaccessible.h
@@ -41,7 +44,7 @@ target_include_directories(saw_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(saw_gui PRIVATE SAW_APP_ID="${SAW_APP_ID}")
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_link_libraries(saw_gui PUBLIC saw_model saw_planning saw_listening Qt6::Widgets Qt6::Multimedia
-                      PRIVATE saw_audiofile saw_warnings)
+                      PRIVATE saw_audiofile saw_takes saw_warnings)
 
 # The program's texts are German in the source; the English ones come from translations/, made into
 # a .qm by lrelease and carried inside the executable (":/i18n"). `cmake --build --target

@@ -138,6 +138,8 @@ public:
     static QString hoerprobeAbout(); // the text the about item shows
     bool saveHoerprobe(const QString& path);
     Hoerprobe* hoerprobe() const { return hoerprobe_; }
+    // The user's own takes through the pair, in a dialog of its own (one, kept with its takes).
+    bool _HoerprobeEigeneAufnahmen_Action();
 
     // A comparison: the pair kept as A while the controls go on setting B, the current pair. A's
     // edges are drawn behind B's, thin and dashed, and both pairs are described and spoken.

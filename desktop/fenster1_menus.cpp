@@ -25,6 +25,7 @@ void Fenster1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("VergleichMerken"), [this] { return _VergleichMerken_Action(); });
     bindMenuHandler(QStringLiteral("VergleichTauschen"), [this] { return _VergleichTauschen_Action(); });
     bindMenuHandler(QStringLiteral("VergleichBeenden"), [this] { return _VergleichBeenden_Action(); });
+    bindMenuHandler(QStringLiteral("HoerprobeEigeneAufnahmen"), [this] { return _HoerprobeEigeneAufnahmen_Action(); });
 }
 
 bool Fenster1::_AblageSchließen_Action()

@@ -62,16 +62,54 @@ int Hoerprobe::renderRateFor(int deviceRate)
                                                                                         : kSampleRate;
 }
 
+int Hoerprobe::deviceRenderRate()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        message_ = tr(kNoOutput);
+        return 0;
+    }
+    // At the server's own rate nothing is resampled on the way to the loudspeakers.
+    return renderRateFor(device.preferredFormat().sampleRate());
+}
+
 bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
 {
     stop();
+    const int sampleRate = deviceRenderRate();
+    if (sampleRate == 0) {
+        return false;
+    }
+    pair_ = pair;
+    mode_ = mode;
+    switchedAt_ = -1;
+    playingRender_ = Rendered{pair, renderOf(pair, mode, sampleRate)};
+    keptRender_.reset();
+    if (kept_) {
+        keptRender_ = Rendered{*kept_, renderOf(*kept_, mode, sampleRate)};
+    }
+    findSharedGain();
+    ++rendersPlayed;
+    return start(playingRender_->render, true);
+}
+
+bool Hoerprobe::playRender(const planning::listening::Render& render)
+{
+    stop();
+    // A render made elsewhere plays as it is: no pair of the row to switch to, no gain to share.
+    switchedAt_ = -1;
+    findSharedGain();
+    return start(render, false);
+}
+
+bool Hoerprobe::start(const planning::listening::Render& render, bool row)
+{
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         message_ = tr(kNoOutput);
         return false;
     }
-    // At the server's own rate nothing is resampled on the way to the loudspeakers.
-    const int sampleRate = renderRateFor(device.preferredFormat().sampleRate());
+    const int sampleRate = render.sampleRate;
     QAudioFormat format;
     format.setSampleRate(sampleRate);
     format.setChannelCount(2);
@@ -80,19 +118,9 @@ bool Hoerprobe::play(Pair pair, planning::listening::Mode mode)
     if (!asFloat) {
         format.setSampleFormat(QAudioFormat::Int16);
     }
-    pair_ = pair;
-    mode_ = mode;
+    row_ = row;
     sampleRate_ = sampleRate;
     asFloat_ = asFloat;
-    switchedAt_ = -1;
-    playingRender_ = Rendered{pair, renderOf(pair, mode, sampleRate)};
-    keptRender_.reset();
-    if (kept_) {
-        keptRender_ = Rendered{*kept_, renderOf(*kept_, mode, sampleRate)};
-    }
-    findSharedGain();
-    const planning::listening::Render& render = playingRender_->render;
-    ++rendersPlayed;
     // The row, then as much silence as the buffer asked of the server. Qt reports the sink idle once
     // the server has the last bytes, with up to a buffer of them still to be heard, and its count of
     // what was played runs ahead of the loudspeakers by what the server misjudges of its own latency.
@@ -154,7 +182,8 @@ bool Hoerprobe::playing() const
 
 void Hoerprobe::follow(Pair pair)
 {
-    if (playing() && !(pair == pair_)) {
+    emit pairSettled(pair);
+    if (playing() && row_ && !(pair == pair_)) {
         play(pair, mode_);
     }
 }
@@ -163,7 +192,7 @@ void Hoerprobe::keep(std::optional<Pair> kept)
 {
     kept_ = kept;
     keptRender_.reset();
-    if (playing() && kept_) {
+    if (playing() && row_ && kept_) {
         keptRender_ = Rendered{*kept_, renderFor(*kept_)};
     }
     // The row already handed over keeps its level; the shared gain holds from the first switch on.

@@ -37,7 +37,8 @@ public:
     bool play(Pair pair, planning::listening::Mode mode);
     void stop();
     bool playing() const;
-    // While the row plays, a new pair starts it again.
+    // While the row plays, a new pair starts it again; whoever plays renders of their own hears of the
+    // change through pairSettled.
     void follow(Pair pair);
 
     // A comparison: the pair kept beside the one that plays (none ends it). While one is kept, both
@@ -55,6 +56,14 @@ public:
     qsizetype switchedAt() const { return switchedAt_; }
     // The gain both pairs play at while a comparison is kept (read by the tests): 0 without one.
     double sharedGain() const { return sharedGain_; }
+    // The rate a render for the sound server is made at; 0 with the reason in message() when there is
+    // no sound output.
+    int deviceRenderRate();
+    // Plays a render made elsewhere (own takes through the pair) at deviceRenderRate(), in place of
+    // what plays; a change of the pair leaves it to whoever made it. False with the reason in message().
+    bool playRender(const planning::listening::Render& render);
+    // Whether what plays is such a render rather than the row.
+    bool playingRender() const { return playing() && !row_; }
 
     // Writes the row for the pair as WAV or FLAC (by the extension), whole or not at all; false with
     // the reason in message().
@@ -75,6 +84,10 @@ public:
     // How many rows were rendered for playing (read by the tests).
     int rendersPlayed = 0;
 
+signals:
+    // The pair once a change of it is complete.
+    void pairSettled(Hoerprobe::Pair pair);
+
 private:
     struct Rendered {
         Pair pair;
@@ -87,6 +100,7 @@ private:
     void writeFrames(const planning::listening::Render& from, qsizetype frame, qsizetype count);
     float factorFor(const planning::listening::Render& render) const;
     void findSharedGain();
+    bool start(const planning::listening::Render& render, bool row);
 
     QAudioSink* sink_ = nullptr;
     QBuffer buffer_;
@@ -104,5 +118,6 @@ private:
     bool asFloat_ = true;
     qsizetype switchedAt_ = -1;
     planning::listening::Mode mode_ = planning::listening::Mode::Loudspeakers;
+    bool row_ = true;
     QString message_;
 };

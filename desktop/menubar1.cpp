@@ -143,6 +143,7 @@ void MenuBar1::HoerprobeMenu()
                   {"HoerprobeAnhalten", QT_TR_NOOP("&Anhalten"), "", QAction::NoRole},
                   {"UntitledSeparator2", "-", "", QAction::NoRole},
                   {"HoerprobeSpeichern", QT_TR_NOOP("Als Audiodatei &speichern …"), "", QAction::NoRole},
+                  {"HoerprobeEigeneAufnahmen", QT_TR_NOOP("&Eigene Aufnahmen …"), "", QAction::NoRole},
                   {"UntitledSeparator3", "-", "", QAction::NoRole},
                   {"HoerprobeUeber", QT_TR_NOOP("&Über die Hörprobe …"), "", QAction::NoRole},
               });

@@ -152,7 +152,26 @@ private:
     bool resampledAll_ = false;
 };
 
+Failure openTake(TakeReader& reader, const std::string& file, int sampleRate, int index)
+{
+    std::string detail;
+    const Problem problem = reader.open(file, sampleRate, detail);
+    if (problem == Problem::TooLong) {
+        detail = numberText(reader.seconds(), Language::English);
+    }
+    if (problem == Problem::None) {
+        return {};
+    }
+    return {problem, index, detail};
+}
+
 } // namespace
+
+Failure check(const Take& take, int index)
+{
+    TakeReader reader;
+    return openTake(reader, take.file, listening::kSampleRate, index);
+}
 
 int addedFrames()
 {
@@ -184,13 +203,10 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
     std::vector<std::unique_ptr<TakeReader>> readers;
     for (size_t t = 0; t < takes.size(); ++t) {
         readers.push_back(std::make_unique<TakeReader>());
-        std::string detail;
-        const Problem problem = readers.back()->open(takes[t].file, rate, detail);
-        if (problem == Problem::TooLong) {
-            detail = numberText(readers.back()->seconds(), Language::English);
-        }
-        if (problem != Problem::None) {
-            return fail(problem, static_cast<int>(t), detail);
+        Failure opened = openTake(*readers.back(), takes[t].file, rate, static_cast<int>(t));
+        if (opened.problem != Problem::None) {
+            failure = std::move(opened);
+            return {};
         }
     }
     std::vector<listening::MixSource> sources;

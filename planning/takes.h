@@ -63,4 +63,13 @@ listening::Render render(int spacingCm, int axisAngleDeg, int pattern, const std
 listening::Render renderOneAfterOther(const PairSetting& b, const PairSetting& a, const std::vector<Take>& takes,
                                       listening::Mode mode, int sampleRate, Failure& failure, const Watch& watch = {});
 
+// Whether one take can be placed, as render() finds it before rendering anything: its file readable,
+// sound, not empty and at most kMaxSeconds long (the failure names it as take `index`). A front end
+// that collects takes one at a time refuses a file here, before it ever renders.
+Failure check(const Take& take, int index);
+
+// Where `count` takes start before anyone moves them: spread evenly from left to right, each in the
+// middle of its share of -90..90 degrees, rounded to whole degrees (one take at 0, two at -45 and 45).
+std::vector<int> spreadDirections(int count);
+
 } // namespace planning::takes

@@ -63,4 +63,13 @@ std::string wordingOf(const Failure& failure, const std::vector<Take>& takes, La
     return {};
 }
 
+std::vector<int> spreadDirections(int count)
+{
+    std::vector<int> directions;
+    for (int i = 0; i < count; ++i) {
+        directions.push_back(static_cast<int>(std::lround(-90.0 + 180.0 * (i + 0.5) / count)));
+    }
+    return directions;
+}
+
 } // namespace planning::takes

@@ -62,6 +62,15 @@ add_test(NAME tst_hoerprobe_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wit
                                             $<TARGET_FILE:tst_hoerprobe> headphoneRowFollowsThePair)
 set_tests_properties(tst_hoerprobe_playing PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
                                                       TIMEOUT 600)
+# "Eigene Aufnahmen …" with no sound server, then with a private PulseAudio at 48 kHz: the takes that play.
+saw_add_gui_test(tst_takesdialog)
+target_link_libraries(tst_takesdialog PRIVATE saw_takes PkgConfig::SNDFILE)
+set_tests_properties(tst_takesdialog PROPERTIES ENVIRONMENT
+                     "QT_QPA_PLATFORM=offscreen;PULSE_SERVER=unix:/nonexistent/no-such-server;${SAW_SANITIZER_ENV}")
+add_test(NAME tst_takesdialog_playing COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000
+                                              $<TARGET_FILE:tst_takesdialog> takesPlayAndFollowThePair)
+set_tests_properties(tst_takesdialog_playing PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${SAW_SANITIZER_ENV}"
+                                                        TIMEOUT 600)
 saw_add_gui_test(tst_translation)
 # The program for a desktop that asks for English.
 saw_add_gui_test(tst_english)
@@ -125,6 +134,16 @@ add_test(NAME a11y_atspi_english
                  $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:sra-table>)
 set_tests_properties(a11y_atspi_english PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT
                      "LANGUAGE=en;LANG=en_GB.UTF-8;${SAW_SANITIZER_ENV}")
+
+# "Eigene Aufnahmen …" as a screen reader meets it, a take added and played through PulseAudio's null
+# sink and found in the recording as the native render makes it.
+add_executable(takes_check takes_check.cpp)
+target_link_libraries(takes_check PRIVATE saw_takes PkgConfig::SNDFILE saw_warnings)
+add_dependencies(stereo-aufnahmewinkel takes_check)
+add_test(NAME a11y_atspi_takes
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_pulse.sh 48000 bash ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_run.sh
+                 atspi_takes.py $<TARGET_FILE:stereo-aufnahmewinkel> $<TARGET_FILE:takes_check>)
+set_tests_properties(a11y_atspi_takes PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${SAW_SANITIZER_ENV}")
 
 # Every text of the program has its English translation, and none is left over.
 add_test(NAME translations_complete

@@ -11,6 +11,7 @@
 #include "desktop/menubar1.h"
 #include "desktop/menuhandlers.h"
 #include "desktop/scene/bundlepictures.h"
+#include "desktop/takesdialog.h"
 #include "desktop/uilanguage.h"
 #include "desktop/widgets/canvas.h"
 #include "desktop/windowregistry.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -362,6 +364,28 @@ private slots:
         QCOMPARE(info->CheckBox1()->text().simplified(), QStringLiteral("Update while dragging"));
         QCOMPARE(info->CheckBox1()->accessibleName(), QStringLiteral("Update while dragging"));
         info->hide();
+    }
+
+    // The own takes' dialog in English, its refusals in planning's English words.
+    void ownTakesInEnglish()
+    {
+        QVERIFY(routeMenuCommand(QStringLiteral("HoerprobeEigeneAufnahmen")));
+        auto* dialog = window->findChild<TakesDialog*>();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Own Recordings"));
+        QTemporaryDir dir;
+        QFile notes(dir.filePath("notes.wav"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("a shopping list");
+        notes.close();
+        dialog->addTakes({notes.fileName()});
+        QCOMPARE(dialog->message(), QStringLiteral("'%1' is not a sound file that can be read (WAV, FLAC, Ogg Vorbis, "
+                                                   "AIFF, ...)")
+                                        .arg(notes.fileName()));
+        const QStringList german = germanOnScreen({dialog});
+        QVERIFY2(german.isEmpty(), qPrintable(german.join('\n')));
+        dialog->close();
     }
 
     // A value typed into the English field is read with the English prefix, and written back with it.

@@ -304,6 +304,23 @@ private slots:
             qPrintable(QStringLiteral("\"%1\" in \"…%2…\"").arg(other, text.mid(found.capturedStart() - 40, 100))));
     }
 
+    // The program's "Eigene Aufnahmen …" item and its dialog's title say planning's word for the
+    // listening choice of one's own takes, the page's too, in both languages.
+    void ownTakesAsPlanningSaysThem()
+    {
+        for (const QString& source : {QStringLiteral("Eigene Aufnahmen …"), QStringLiteral("Eigene Aufnahmen")}) {
+            const QMap<QString, QString> all = translations();
+            QVERIFY2(all.contains(source), qPrintable(source));
+            const QString& german = source;
+            const QString english = all.value(source);
+            const QString dots = source.endsWith(QStringLiteral("…")) ? QStringLiteral(" …") : QString();
+            QCOMPARE(german, qs(planning::compareWord(planning::CompareWord::OwnTakes, Language::German)) + dots);
+            QCOMPARE(english.toLower(),
+                     qs(planning::compareWord(planning::CompareWord::OwnTakes, Language::English)).toLower() +
+                         dots.trimmed());
+        }
+    }
+
     // An English menu item's ellipsis follows its last word without a blank; a German one after a blank.
     void ellipsisInMenus()
     {

@@ -77,6 +77,7 @@ private slots:
             {"HoerprobeAnhalten", "&Anhalten", "", QAction::NoRole},
             {"UntitledSeparator2", "", "", QAction::NoRole},
             {"HoerprobeSpeichern", "Als Audiodatei &speichern …", "", QAction::NoRole},
+            {"HoerprobeEigeneAufnahmen", "&Eigene Aufnahmen …", "", QAction::NoRole},
             {"UntitledSeparator3", "", "", QAction::NoRole},
             {"HoerprobeUeber", "&Über die Hörprobe …", "", QAction::NoRole},
         };

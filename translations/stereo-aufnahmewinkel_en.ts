@@ -243,5 +243,104 @@ The calculations use Sengpiel&apos;s approximations (the simple calculation). Th
         <source>Vergleich &amp;beenden</source>
         <translation>&amp;End comparison</translation>
     </message>
+    <message>
+        <source>&amp;Eigene Aufnahmen …</source>
+        <translation>&amp;Own Recordings…</translation>
+    </message>
+</context>
+<context>
+    <name>TakesDialog</name>
+    <message>
+        <source>Eigene Aufnahmen</source>
+        <translation>Own Recordings</translation>
+    </message>
+    <message>
+        <source>Jede Aufnahme klingt als eine Quelle aus ihrer Richtung, alle zugleich, so wie das Paar sie nach dem Modell aufnimmt: −90° links, 90° rechts.</source>
+        <translation>Each take sounds as one source from its direction, all at once, as the pair picks them up in the model: −90° left, 90° right.</translation>
+    </message>
+    <message>
+        <source>Aufnahmen</source>
+        <translation>Takes</translation>
+    </message>
+    <message>
+        <source>&amp;Hinzufügen …</source>
+        <translation>&amp;Add…</translation>
+    </message>
+    <message>
+        <source>&amp;Entfernen</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>&amp;Anhören</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>Als Audiodatei &amp;speichern …</source>
+        <translation>Save as Audio &amp;File…</translation>
+    </message>
+    <message>
+        <source>A&amp;bbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Audiodateien als Aufnahmen hinzufügen</source>
+        <translation>Add audio files as takes</translation>
+    </message>
+    <message>
+        <source>Die gewählte Aufnahme entfernen</source>
+        <translation>Remove the chosen take</translation>
+    </message>
+    <message>
+        <source>Die laufende Berechnung abbrechen</source>
+        <translation>Cancel the render in progress</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Aufnahmen hinzufügen</source>
+        <translation>Add Takes</translation>
+    </message>
+    <message>
+        <source>Audiodateien (*.wav *.flac *.ogg *.oga *.aif *.aiff *.aifc *.au *.caf *.w64 *.rf64 *.mp3);;Alle Dateien (*)</source>
+        <translation>Audio files (*.wav *.flac *.ogg *.oga *.aif *.aiff *.aifc *.au *.caf *.w64 *.rf64 *.mp3);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Richtung von %1</source>
+        <translation>Direction of %1</translation>
+    </message>
+    <message>
+        <source>Grad, −90 links bis 90 rechts</source>
+        <translation>degrees, −90 left to 90 right</translation>
+    </message>
+    <message>
+        <source>Eigene Aufnahmen speichern</source>
+        <translation>Save Own Recordings</translation>
+    </message>
+    <message>
+        <source>Eigene Aufnahmen Kopfhörer.wav</source>
+        <translation>own-recordings-headphones.wav</translation>
+    </message>
+    <message>
+        <source>Eigene Aufnahmen Lautsprecher.wav</source>
+        <translation>own-recordings-loudspeakers.wav</translation>
+    </message>
+    <message>
+        <source>Audiodateien (*.wav *.flac)</source>
+        <translation>Audio files (*.wav *.flac)</translation>
+    </message>
+    <message>
+        <source>Eigene Aufnahmen werden als .wav oder .flac gespeichert, nicht als „%1“.</source>
+        <translation>Own recordings are saved as .wav or .flac, not as “%1”.</translation>
+    </message>
+    <message>
+        <source>Die Aufnahmen konnten nicht gespeichert werden: %1</source>
+        <translation>The takes could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
 </context>
 </TS>

@@ -107,6 +107,10 @@ const REFUSED = [
         '17 Aufnahmen: höchstens 16 klingen zugleich', '17 takes: at most 16 sound at once'],
     ['sawCheckTake(-1)', () => x.sawCheckTake(-1, 10, 44100, 1), -1,
         'Aufnahme -1 gibt es nicht, nur 0 bis 15.', 'There is no take -1, only 0 to 15.'],
+    ['sawSpreadDirection(17, 0)', () => x.sawSpreadDirection(17, 0), 1000,
+        'Aufnahme 17 gibt es nicht, nur 1 bis 16.', 'There is no take 17, only 1 to 16.'],
+    ['sawSpreadDirection(2, 2)', () => x.sawSpreadDirection(2, 2), 1000,
+        'Aufnahme 2 gibt es nicht, nur 0 bis 1.', 'There is no take 2, only 0 to 1.'],
     ['sawMix(mode 2)', () => x.sawMix(17, 110, 2, 2, 44100), -1,
         'Wiedergabe 2 gibt es nicht, nur 0 bis 1.', 'There is no way of listening 2, only 0 to 1.'],
     ['sawStageLine(5, 74)', () => x.sawStageLine(5, 74), -1,
@@ -133,6 +137,7 @@ check(x.sawPresetValues(5) !== 0 && x.sawPresetCaption(0) !== 0, 'the first and 
 check(x.sawPatternName(4) !== 0 && x.sawPatternName(0) !== 0, 'the first and the last pattern are there');
 check(x.sawFieldWord(1, 3) !== 0 && x.sawFieldMaximum(1) === 180 && x.sawListenTiming(2, 44100) >= 0, 'the last field, word and timing are there');
 check(model.readField(1, '7'.padEnd(1000, ' ')) === 7, 'a field reads a text of 1000 bytes');
+check(x.sawSpreadDirection(16, 15) === 84 && x.sawSpreadDirection(1, 0) === 0, 'the spread of sixteen takes and of one is there');
 check(x.sawTakes(16) !== 0 && x.sawTakeSamples(15, 600 * 48000, 48000) !== 0 && x.sawTakeSamples(0, 1, 44100) !== 0 &&
     x.sawCheckTake(15, 600 * 44100, 44100, 1) === 0, 'sixteen takes, one of ten minutes and one of a frame, are taken');
 // The stage chart's line: both ends of the patterns, and levels no pair reaches give no line at all.

@@ -716,6 +716,20 @@ SAW_EXPORT(sawCheckTake) int sawCheckTake(int index, int frames, int sampleRate,
     return takeProblem(typed, index, frames, sampleRate, decoded != 0);
 }
 
+// Where take `index` of `count` starts before anyone moves it (planning's even spread from left to
+// right, whole degrees); 1000 with the refusal at sawRefusal() for a count past 1..16 or an index
+// outside the list.
+SAW_EXPORT(sawSpreadDirection) int sawSpreadDirection(int count, int index)
+{
+    if (count < 1 || count > planning::takes::kMaxTakes) {
+        return refused(1000, planning::Refusal::Take, count, 1, planning::takes::kMaxTakes);
+    }
+    if (index < 0 || index >= count) {
+        return refused(1000, planning::Refusal::Take, index, 0, count - 1);
+    }
+    return planning::takes::spreadDirections(count)[static_cast<size_t>(index)];
+}
+
 // Room for the directions of `count` takes (degrees, -90 left to 90 right), which the script writes
 // before sawMix; every take's samples are handed anew (sawTakeSamples). Null for more than 16 takes.
 SAW_EXPORT(sawTakes) double* sawTakes(int count)

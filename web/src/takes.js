@@ -23,15 +23,6 @@ function clampedDeg(value) {
     return Math.min(LAST_DEG, Math.max(FIRST_DEG, Math.round(value)));
 }
 
-// n directions spread evenly from left to right, each in the middle of its share of the half circle,
-// mirrored about the middle.
-function spread(n) {
-    return Array.from({ length: n }, (_, i) => {
-        const deg = FIRST_DEG + ((LAST_DEG - FIRST_DEG) * (i + 0.5)) / n;
-        return Math.sign(deg) * Math.round(Math.abs(deg));
-    });
-}
-
 // A decoded take's channels mixed to one by their mean, summed in double as planning does with a file.
 function monoOf(buffer) {
     const channels = Array.from({ length: buffer.numberOfChannels }, (_, c) => buffer.getChannelData(c));
@@ -94,7 +85,8 @@ export function createTakes({ marks, model, pair, rate, language, told }) {
 
     // The takes not yet moved by hand take their places in an even spread over the whole list.
     function respread() {
-        const places = spread(takes.length);
+        // Planning's even spread, the one the program's dialog starts its takes at.
+        const places = takes.map((_, i) => model.x.sawSpreadDirection(takes.length, i));
         takes.forEach((take, i) => {
             if (!take.moved) place(take, places[i]);
         });
