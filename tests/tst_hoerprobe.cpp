@@ -377,9 +377,10 @@ private slots:
         const qsizetype at = h->switchedAt();
         const qsizetype fade = Hoerprobe::crossfadeFrames(serverRate);
         QCOMPARE(fade, qsizetype(serverRate / 100));
-        // The sink had taken the first ~0.9 s (with up to half a second ahead), not the whole row.
-        QVERIFY2(at > serverRate / 2 && at < qsizetype(ortf.frames()) - 2 * serverRate,
-                 qPrintable(QString::number(at)));
+        // The switch starts where the sink stopped reading: past the row's start, short of its end. How
+        // much the sink has taken by now is the sound server's affair (a private server at rest asked for
+        // a quarter second at first and no more within the wait), so no more is asked of it here.
+        QVERIFY2(at > 0 && at < qsizetype(ortf.frames()) - 2 * serverRate, qPrintable(QString::number(at)));
 
         got = handedOverSamples(*h);
         const auto from = static_cast<size_t>(2 * at);
