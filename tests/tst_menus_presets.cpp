@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(titles[0]->text(), QStringLiteral("Ablage"));
         QCOMPARE(titles[1]->objectName(), QStringLiteral("EditMenu"));
         QCOMPARE(titles[1]->text(), QStringLiteral("&Bearbeiten"));
-        // The listening menu after the design's two.
+        // The listening menu after the program's first two.
         QCOMPARE(titles[2]->objectName(), QStringLiteral("HoerprobeMenu"));
         QCOMPARE(titles[2]->text(), QString::fromUtf8("&Hörprobe"));
         // The comparison after all of them.
