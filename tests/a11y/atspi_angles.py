@@ -19,15 +19,7 @@ def angles(micab, micalpha, pattern):
     return atspi_common.spoken_angles(SRA_TABLE, micab, micalpha, pattern, "de")
 
 
-notices = []
-
-
-def on_showing(event):
-    if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-        notices.append(event.source.name)
-
-
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+notices = atspi_common.collect_notices()
 
 # The spacing field's focus, caret and selection events, in the order a screen reader gets them.
 field_events = []

@@ -119,3 +119,16 @@ def find(role, name):
 
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+
+
+def collect_notices():
+    """The names of the notifications the program shows from now on, in order: what a screen reader
+    announces."""
+    notices = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            notices.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    return notices

@@ -52,15 +52,7 @@ def german_nodes(root):
     return found
 
 
-notices = []
-
-
-def on_showing(event):
-    if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-        notices.append(event.source.name)
-
-
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+notices = atspi_common.collect_notices()
 app_process = atspi_common.start(APP)
 
 try:

@@ -36,3 +36,15 @@ export async function seriousViolations(page) {
         .filter((v) => v.impact === 'serious' || v.impact === 'critical')
         .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
 }
+
+// A checksum of a render's float bits (FNV-1a over both channels), the same in Node and in the page:
+// CHECKSUM is its source, for page.evaluate, and checksum the function itself.
+export const CHECKSUM = `(left, right) => {
+    let h = 2166136261;
+    for (const channel of [left, right]) {
+        const bits = new Uint32Array(channel.buffer, channel.byteOffset, channel.length);
+        for (let i = 0; i < bits.length; ++i) h = Math.imul(h ^ bits[i], 16777619) >>> 0;
+    }
+    return h;
+}`;
+export const checksum = eval(CHECKSUM); // eslint-disable-line no-eval

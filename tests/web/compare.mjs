@@ -13,7 +13,7 @@ import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { check, checking, finish, seriousViolations } from './checks.mjs';
+import { check, checking, CHECKSUM, checksum, finish, seriousViolations } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [siteDir, sraTable, reference, shotDir] = process.argv.slice(2);
@@ -155,15 +155,6 @@ const WATCH = `(() => {
 
 // Every start of a buffer handed to Web Audio (its time, offset and a checksum of its samples) and
 // every gain ramp (from the value set before it to its end).
-const CHECKSUM = `(left, right) => {
-    let h = 2166136261;
-    for (const channel of [left, right]) {
-        const bits = new Uint32Array(channel.buffer, channel.byteOffset, channel.length);
-        for (let i = 0; i < bits.length; ++i) h = Math.imul(h ^ bits[i], 16777619) >>> 0;
-    }
-    return h;
-}`;
-const checksum = eval(CHECKSUM); // eslint-disable-line no-eval
 const AUDIO = `(() => {
     window.starts = [];
     window.ramps = [];

@@ -10,21 +10,11 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { check, finish } from './checks.mjs';
+import { check, CHECKSUM, checksum, finish } from './checks.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, serve } from './serve.mjs';
 
 const [siteDir, reference] = process.argv.slice(2);
 
-// A checksum of the float bits, the same in Node and in the page.
-const CHECKSUM = `(left, right) => {
-    let h = 2166136261;
-    for (const channel of [left, right]) {
-        const bits = new Uint32Array(channel.buffer, channel.byteOffset, channel.length);
-        for (let i = 0; i < bits.length; ++i) h = Math.imul(h ^ bits[i], 16777619) >>> 0;
-    }
-    return h;
-}`;
-const checksum = eval(CHECKSUM); // eslint-disable-line no-eval
 
 // 1. Native against the module, bit for bit.
 const modelSource = readFileSync(join(siteDir, 'model.js'), 'utf8');
