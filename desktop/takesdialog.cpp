@@ -3,6 +3,7 @@
 #include "desktop/uilanguage.h"
 #include "desktop/widgets/spokennotice.h"
 #include "planning/audiofile.h"
+#include "planning/compare.h"
 #include "planning/wording.h"
 
 #include <QButtonGroup>
@@ -81,7 +82,7 @@ TakesDialog::TakesDialog(Hoerprobe* hoerprobe, PairOf pairOf, QWidget* parent)
     : QDialog(parent), hoerprobe_(hoerprobe), pairOf_(std::move(pairOf))
 {
     setObjectName(QStringLiteral("EigeneAufnahmen"));
-    setWindowTitle(tr("Eigene Aufnahmen"));
+    setWindowTitle(QString::fromUtf8(planning::compareWord(planning::CompareWord::OwnTakesTitle, ui::language())));
 
     auto* intro = new QLabel(tr("Jede Aufnahme klingt als eine Quelle aus ihrer Richtung, alle zugleich, so wie "
                                 "das Paar sie nach dem Modell aufnimmt: −90° links, 90° rechts."),

@@ -26,6 +26,7 @@ constexpr std::array<Entry, size_t(CompareWord::Count)> kWords = {{
     {CompareWord::End, "end", "Vergleich beenden", "End comparison"},
     {CompareWord::AnyAngle, "anyAngle", "jeder Winkel", "any angle"},
     {CompareWord::OwnTakes, "ownTakes", "Eigene Aufnahmen", "Own recordings"},
+    {CompareWord::OwnTakesTitle, "ownTakesTitle", "Eigene Aufnahmen", "Own Recordings"},
 }};
 
 constexpr bool inOrder()

@@ -27,13 +27,14 @@ Angles anglesOfPair(const PairSetting& pair);
 
 // The commands and marks of a comparison, as the window's menu and the page's buttons say them.
 enum class CompareWord {
-    Menu,     // "Vergleich", "Compare": the window's menu
-    Keep,     // "Als Vergleich merken", "Keep for comparison"
-    Swap,     // "A ⇄ B": the page's button
-    SwapMenu, // "A und B tauschen", "Swap A and B": the window's menu item
-    End,      // "Vergleich beenden", "End comparison"
-    AnyAngle, // "jeder Winkel", "any angle": a stage row where the axis angle changes nothing (omnis)
-    OwnTakes, // "Eigene Aufnahmen", "Own recordings": the listening choice for the user's own takes
+    Menu,          // "Vergleich", "Compare": the window's menu
+    Keep,          // "Als Vergleich merken", "Keep for comparison"
+    Swap,          // "A ⇄ B": the page's button
+    SwapMenu,      // "A und B tauschen", "Swap A and B": the window's menu item
+    End,           // "Vergleich beenden", "End comparison"
+    AnyAngle,      // "jeder Winkel", "any angle": a stage row where the axis angle changes nothing (omnis)
+    OwnTakes,      // "Eigene Aufnahmen", "Own recordings": the listening choice for the user's own takes
+    OwnTakesTitle, // "Eigene Aufnahmen", "Own Recordings": as a window names it
     Count
 };
 std::string_view compareWord(CompareWord what, Language language);

@@ -304,11 +304,11 @@ private slots:
             qPrintable(QStringLiteral("\"%1\" in \"…%2…\"").arg(other, text.mid(found.capturedStart() - 40, 100))));
     }
 
-    // The program's "Eigene Aufnahmen …" item and its dialog's title say planning's word for the
-    // listening choice of one's own takes, the page's too, in both languages.
+    // The program's "Eigene Aufnahmen …" item says planning's word for the listening choice of one's
+    // own takes (the dialog's title is that word itself), the page's too, in both languages.
     void ownTakesAsPlanningSaysThem()
     {
-        for (const QString& source : {QStringLiteral("Eigene Aufnahmen …"), QStringLiteral("Eigene Aufnahmen")}) {
+        for (const QString& source : {QStringLiteral("Eigene Aufnahmen …")}) {
             const QMap<QString, QString> all = translations();
             QVERIFY2(all.contains(source), qPrintable(source));
             const QString& german = source;

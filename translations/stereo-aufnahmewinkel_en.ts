@@ -251,10 +251,6 @@ The calculations use Sengpiel&apos;s approximations (the simple calculation). Th
 <context>
     <name>TakesDialog</name>
     <message>
-        <source>Eigene Aufnahmen</source>
-        <translation>Own Recordings</translation>
-    </message>
-    <message>
         <source>Jede Aufnahme klingt als eine Quelle aus ihrer Richtung, alle zugleich, so wie das Paar sie nach dem Modell aufnimmt: −90° links, 90° rechts.</source>
         <translation>Each take sounds as one source from its direction, all at once, as the pair picks them up in the model: −90° left, 90° right.</translation>
     </message>

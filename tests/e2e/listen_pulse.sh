@@ -43,7 +43,8 @@ listen_at() { # rate application
         if [ -n "$streams" ] && [ -z "$first" ]; then
             first=$(head -n 1 <<<"$streams")
             started=$(date +%s%N)
-            format=$(pactl list sink-inputs | sed -n 's/^[[:space:]]*Sample Specification: //p' | head -n 1)
+            # The short listing's fifth column is the stream's sample format: "float32le 2ch 48000Hz".
+            format=$(pactl list short sink-inputs | head -n 1 | cut -f5)
         fi
         if [ "$changed" = 0 ] && [ "$started" != 0 ] && [ $(( $(date +%s%N) - started )) -gt 2000000000 ]; then
             xdotool key --window "$E2E_WID" ctrl+5
